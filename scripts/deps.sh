@@ -1,0 +1,21 @@
+# Sourced by the set-up commands: installs the Debian packages named in
+# $@ when any of them is missing.
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local cmd="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Run as root, then try again:"
+    echo "  sudo sh -c '$cmd'"
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  sh -c "$cmd"
+}
+
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev zlib1g-dev
+                fonts-wqy-microhei)
+TEST_PACKAGES=(libgtest-dev)

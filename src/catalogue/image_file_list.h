@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pp {
+
+// Lower-cased extension of the last path component, dot included; "" when
+// the name has no dot. Only A-Z are folded.
+std::string LowerExtension(const std::string& name);
+bool IsJpegFile(const std::string& name);
+bool IsGifFile(const std::string& name);
+bool IsPngFile(const std::string& name);
+
+// The picture files of the current folder, in the order they were added, and
+// a current index. Entry i always describes item i of the file list.
+class TImageFileList {
+ public:
+  void Clear();
+  void AddFile(const std::string& path);
+  // Replaces the contents with the picture files of folder ("" is the root;
+  // a folder never ends in "/"). Sub-folders named like pictures count too.
+  void ScanFolder(const std::string& folder);
+  int Count() const { return int(FFiles.size()); }
+  // Throws "List index out of bounds (%d)" for a bad index.
+  void Delete(int index);
+  void SetCurrent(int index) { FCurrent = index; }
+  int Current() const { return FCurrent; }
+  const std::string& CurrentPath() const;
+  std::string CurrentFileName() const;
+  const std::string& Path(int index) const;
+
+ private:
+  const std::string& At(int index) const;
+  std::vector<std::string> FFiles;
+  int32_t FCurrent = -1;
+};
+
+}  // namespace pp

@@ -1,0 +1,113 @@
+#include "platform/files/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/error.h"
+
+namespace pp {
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// <0, 0, >0 comparing the digit runs a[i..) and b[j..); advances i and j.
+int CompareDigitRuns(const std::string& a, size_t& i, const std::string& b, size_t& j) {
+  while (i < a.size() && a[i] == '0') ++i;
+  while (j < b.size() && b[j] == '0') ++j;
+  size_t si = i, sj = j;
+  while (i < a.size() && IsDigit(a[i])) ++i;
+  while (j < b.size() && IsDigit(b[j])) ++j;
+  if (i - si != j - sj) return (i - si) < (j - sj) ? -1 : 1;
+  return a.compare(si, i - si, b, sj, j - sj);
+}
+
+int NaturalCompare(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      if (int c = CompareDigitRuns(a, i, b, j)) return c;
+      continue;
+    }
+    char ca = FoldAscii(a[i]), cb = FoldAscii(b[j]);
+    if (ca != cb) return (unsigned char)ca < (unsigned char)cb ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
+[[noreturn]] void CannotOpen(const std::string& path, const char* reason) {
+  throw Error("Cannot open file \"" + path + "\". " + reason);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool NaturalLess(const std::string& a, const std::string& b) {
+  int c = NaturalCompare(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+std::vector<std::string> ListFolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names.emplace_back(e->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end(), NaturalLess);
+  return names;
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<uint8_t> ReadPictureFile(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) CannotOpen(path, std::strerror(errno));
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) CannotOpen(path, std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) CannotOpen(path, std::strerror(EISDIR));
+  if (!S_ISREG(st.st_mode)) CannotOpen(path, "Not a regular file");
+  if (st.st_size > kMaxFileBytes) CannotOpen(path, std::strerror(EFBIG));
+  std::vector<uint8_t> data(size_t(st.st_size));
+  size_t got = 0;
+  while (got < data.size()) {
+    ssize_t n = read(fd.get(), data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) CannotOpen(path, std::strerror(errno));
+    if (n == 0) break;  // the file shrank while we read it
+    got += size_t(n);
+  }
+  data.resize(got);
+  return data;
+}
+
+}  // namespace pp

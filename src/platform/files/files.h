@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pp {
+
+// Largest picture file read into memory.
+inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
+
+// Names of every entry of a folder ("" is the file system root), hidden ones
+// included, "." and ".." left out, in natural order. A folder that cannot be
+// read gives an empty list.
+std::vector<std::string> ListFolderEntries(const std::string& folder);
+
+// True for an absolute path naming an existing directory (symlinks followed).
+bool DirectoryExists(const std::string& path);
+
+// The whole content of a regular file. Anything that cannot be read, or is
+// not a regular file (a directory, FIFO or device), fails with
+// "Cannot open file "<path>". <reason>" without ever blocking.
+std::vector<uint8_t> ReadPictureFile(const std::string& path);
+
+// Natural name order: ASCII case folded, runs of digits compared as numbers
+// ("img2" before "img10"); names equal that way fall back to byte order.
+bool NaturalLess(const std::string& a, const std::string& b);
+
+}  // namespace pp

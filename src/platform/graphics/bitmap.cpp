@@ -1,0 +1,84 @@
+#include "platform/graphics/bitmap.h"
+
+#include <string>
+
+#include "platform/error.h"
+
+namespace pp {
+
+void CheckPictureSize(int64_t width, int64_t height) {
+  if (width < 0 || height < 0 || (height > 0 && width > kMaxPixels / height))
+    throw Error("Picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels)");
+}
+
+void TBitmap::SetSize(int width, int height, int bpp) {
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24)
+    throw Error("Unsupported pixel format (" + std::to_string(bpp) + " bits per pixel)");
+  CheckPictureSize(width, height);
+  stride_ = (size_t(width) * size_t(bpp) + 7) / 8;
+  // assign() rather than resize(): every byte of the old picture is zeroed.
+  pixels_.assign(stride_ * size_t(height), 0);
+  width_ = width;
+  height_ = height;
+  bpp_ = bpp;
+  palette_.clear();
+  transparent_ = false;
+  transparent_color_ = {};
+}
+
+void TBitmap::Clear() { *this = TBitmap(); }
+
+int TBitmap::IndexAt(int x, int y) const {
+  const uint8_t* row = ScanLine(y);
+  switch (bpp_) {
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+      return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+    case 8:
+      return row[x];
+    default:
+      return -1;
+  }
+}
+
+Rgb TBitmap::PixelAt(int x, int y) const {
+  if (bpp_ == 24) {
+    const uint8_t* p = ScanLine(y) + size_t(x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  int i = IndexAt(x, y);
+  return size_t(i) < palette_.size() ? palette_[size_t(i)] : Rgb{};
+}
+
+void TBitmap::SetPixel24(int x, int y, Rgb c) {
+  uint8_t* p = ScanLine(y) + size_t(x) * 3;
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+}
+
+void TBitmap::SetIndex(int x, int y, int index) {
+  uint8_t* row = ScanLine(y);
+  switch (bpp_) {
+    case 1: {
+      uint8_t bit = uint8_t(0x80 >> (x & 7));
+      row[x >> 3] = index & 1 ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+      break;
+    }
+    case 4:
+      if (x & 1)
+        row[x >> 1] = uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F));
+      else
+        row[x >> 1] = uint8_t((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
+      break;
+    case 8:
+      row[x] = uint8_t(index);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace pp

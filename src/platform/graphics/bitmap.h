@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pp {
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Largest picture any decoder may allocate; checked before allocation.
+inline constexpr int64_t kMaxPixels = int64_t{1} << 28;
+
+// Throws pp::Error when a w x h picture exceeds kMaxPixels or a side is negative.
+void CheckPictureSize(int64_t width, int64_t height);
+
+// A picture in memory: rows top-down, each row packed to whole bytes with no
+// padding. 24-bit pixels are stored R, G, B. 1- and 4-bit pixels are packed
+// most significant bits first.
+class TBitmap {
+ public:
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Bpp() const { return bpp_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // Replaces the whole picture with a zero-filled one of the given format:
+  // the palette is emptied and the transparent mark dropped, so a decoder
+  // that reuses the bitmap keeps nothing of the previous picture. bpp is 1,
+  // 4, 8 or 24; the size is checked against kMaxPixels first.
+  void SetSize(int width, int height, int bpp);
+  // Back to an empty 24-bit picture without palette or mark.
+  void Clear();
+  // Takes over every property of another picture.
+  void Assign(const TBitmap& other) { *this = other; }
+
+  size_t Stride() const { return stride_; }
+  uint8_t* ScanLine(int y) { return pixels_.data() + size_t(y) * stride_; }
+  const uint8_t* ScanLine(int y) const { return pixels_.data() + size_t(y) * stride_; }
+  std::vector<uint8_t>& Pixels() { return pixels_; }
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+
+  // Palette of the indexed formats (empty for 24-bit).
+  std::vector<Rgb>& Palette() { return palette_; }
+  const std::vector<Rgb>& Palette() const { return palette_; }
+
+  // Index of an indexed pixel; the 24-bit formats have none.
+  int IndexAt(int x, int y) const;
+  // Colour of a pixel, through the palette for indexed formats; an index
+  // beyond the palette reads black.
+  Rgb PixelAt(int x, int y) const;
+  void SetPixel24(int x, int y, Rgb c);
+  void SetIndex(int x, int y, int index);
+
+  bool Transparent() const { return transparent_; }
+  Rgb TransparentColor() const { return transparent_color_; }
+  void SetTransparent(Rgb color) {
+    transparent_ = true;
+    transparent_color_ = color;
+  }
+  void ClearTransparent() { transparent_ = false; }
+
+ private:
+  int width_ = 0, height_ = 0, bpp_ = 24;
+  size_t stride_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::vector<Rgb> palette_;
+  bool transparent_ = false;
+  Rgb transparent_color_{};
+};
+
+}  // namespace pp

@@ -1,0 +1,21 @@
+#include "thumbs/preview_placement.h"
+
+#include <cstdint>
+
+namespace pp {
+
+PreviewPlacement PlacePreview(int gw, int gh, int pw, int ph) {
+  if (gh <= ph && gw <= pw) return {true, (pw - gw) / 2, (ph - gh) / 2, gw, gh};
+  int side = ph < pw ? ph : pw;
+  int width, height;
+  if (gh < gw) {
+    width = side;
+    height = int(int64_t(gh) * width / gw);
+  } else {
+    height = side;
+    width = int(int64_t(gw) * height / gh);
+  }
+  return {false, (pw - width) / 2, (ph - height) / 2, width, height};
+}
+
+}  // namespace pp
