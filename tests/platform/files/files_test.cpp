@@ -1,0 +1,102 @@
+#include "platform/files/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/error.h"
+#include "support/test_support.h"
+
+namespace pp {
+namespace {
+
+using test::TempDir;
+
+std::string MessageOf(const std::string& path) {
+  try {
+    ReadPictureFile(path);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(Files, NaturalOrderFoldsCaseAndComparesNumbers) {
+  std::vector<std::string> names = {"img10.png", "IMG2.png", "img1.png", "b", "A",
+                                    "img02.png", "x9y10",    "x9y9",     "a"};
+  std::sort(names.begin(), names.end(), NaturalLess);
+  // Names equal but for case or leading zeros fall back to byte order.
+  const std::vector<std::string> expected = {
+      "A", "a", "b", "img1.png", "IMG2.png", "img02.png", "img10.png", "x9y9", "x9y10"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST(Files, ListsEveryEntryInNaturalOrder) {
+  TempDir dir;
+  for (const char* name : {"p10.jpg", "p9.jpg", ".hidden.png", "Z.gif"})
+    test::WriteText(dir / name, "x");
+  std::filesystem::create_directory(dir / "sub.bmp");
+  const std::vector<std::string> expected = {".hidden.png", "p9.jpg", "p10.jpg", "sub.bmp",
+                                             "Z.gif"};
+  EXPECT_EQ(ListFolderEntries(dir.path()), expected);
+  EXPECT_TRUE(ListFolderEntries(dir / "missing").empty());
+  EXPECT_FALSE(ListFolderEntries("").empty());  // the file system root
+}
+
+TEST(Files, DirectoryExistsOnlyForAbsolutePathsOfDirectories) {
+  TempDir dir;
+  test::WriteText(dir / "file", "x");
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_directory_symlink(dir / "sub", dir / "link");
+  EXPECT_TRUE(DirectoryExists(dir.path()));
+  EXPECT_TRUE(DirectoryExists(dir / "link"));
+  EXPECT_TRUE(DirectoryExists("/"));
+  EXPECT_FALSE(DirectoryExists(dir / "file"));
+  EXPECT_FALSE(DirectoryExists(dir / "missing"));
+  EXPECT_FALSE(DirectoryExists(""));
+  EXPECT_FALSE(DirectoryExists("."));  // relative: never, whatever the working directory
+}
+
+TEST(Files, ReadsWholeFiles) {
+  TempDir dir;
+  std::vector<uint8_t> bytes(100000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+  test::WriteBytes(dir / "a.bmp", bytes);
+  EXPECT_EQ(ReadPictureFile(dir / "a.bmp"), bytes);
+  test::WriteBytes(dir / "empty.png", {});
+  EXPECT_TRUE(ReadPictureFile(dir / "empty.png").empty());
+}
+
+TEST(Files, RefusesWhatCannotBeReadWithoutBlocking) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "b.png");
+  ASSERT_EQ(mkfifo((dir / "a.jpg").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "nowhere", dir / "c.gif");
+  std::filesystem::create_symlink("/dev/zero", dir / "d.bmp");
+  const struct {
+    std::string name, reason;
+  } cases[] = {
+      {"missing.jpg", "No such file or directory"},
+      {"b.png", "Is a directory"},
+      {"a.jpg", "Not a regular file"},
+      {"c.gif", "No such file or directory"},
+      {"d.bmp", "Not a regular file"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MessageOf(dir / c.name), "Cannot open file \"" + (dir / c.name) + "\". " + c.reason);
+}
+
+TEST(Files, RefusesUnreadableFiles) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  test::WriteText(dir / "locked.png", "x");
+  chmod((dir / "locked.png").c_str(), 0);
+  EXPECT_EQ(MessageOf(dir / "locked.png"),
+            "Cannot open file \"" + (dir / "locked.png") + "\". Permission denied");
+}
+
+}  // namespace
+}  // namespace pp

@@ -1,0 +1,91 @@
+#include "platform/graphics/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/error.h"
+
+namespace pp {
+namespace {
+
+TEST(Bitmap, RefusesPicturesBeyondTheCapBeforeAllocating) {
+  TBitmap b;
+  b.SetSize(3, 2, 24);
+  EXPECT_THROW(b.SetSize(65535, 65535, 24), Error);
+  EXPECT_THROW(b.SetSize(-1, 5, 8), Error);
+  try {
+    b.SetSize(1 << 16, 1 << 13, 8);
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Picture too large (65536 x 8192 pixels)");
+  }
+  // A refused size leaves the old picture alone.
+  EXPECT_EQ(b.Width(), 3);
+  EXPECT_EQ(b.Height(), 2);
+  b.SetSize(1 << 14, 1 << 14, 1);  // exactly the cap
+  EXPECT_EQ(b.Stride(), size_t(1) << 11);
+}
+
+TEST(Bitmap, SetSizeLeavesNothingOfTheEarlierPicture) {
+  TBitmap b;
+  b.SetSize(2, 2, 8);
+  b.Palette() = {{1, 2, 3}, {4, 5, 6}};
+  b.SetIndex(1, 1, 1);
+  b.SetTransparent({4, 5, 6});
+  b.SetSize(2, 2, 8);
+  EXPECT_TRUE(b.Palette().empty());
+  EXPECT_FALSE(b.Transparent());
+  EXPECT_EQ(b.IndexAt(1, 1), 0);
+}
+
+TEST(Bitmap, PacksLowDepthPixelsMostSignificantFirst) {
+  struct Case {
+    int bpp, width, x, index;
+    size_t byte;
+    uint8_t value;
+  };
+  const Case cases[] = {
+      {1, 10, 0, 1, 0, 0x80},  {1, 10, 9, 1, 1, 0x40},  {4, 3, 0, 0xA, 0, 0xA0},
+      {4, 3, 1, 0x5, 0, 0x05}, {4, 3, 2, 0xF, 1, 0xF0}, {8, 2, 1, 200, 1, 200},
+  };
+  for (const Case& c : cases) {
+    TBitmap b;
+    b.SetSize(c.width, 1, c.bpp);
+    b.SetIndex(c.x, 0, c.index);
+    EXPECT_EQ(b.ScanLine(0)[c.byte], c.value) << c.bpp << " bpp x=" << c.x;
+    EXPECT_EQ(b.IndexAt(c.x, 0), c.index);
+  }
+}
+
+TEST(Bitmap, ReadsColoursThroughThePalette) {
+  TBitmap b;
+  b.SetSize(3, 1, 4);
+  b.Palette() = {{0, 0, 0}, {10, 20, 30}};
+  b.SetIndex(0, 0, 1);
+  b.SetIndex(1, 0, 7);  // beyond the palette
+  EXPECT_EQ(b.PixelAt(0, 0), (Rgb{10, 20, 30}));
+  EXPECT_EQ(b.PixelAt(1, 0), (Rgb{0, 0, 0}));
+  TBitmap c;
+  c.SetSize(2, 1, 24);
+  c.SetPixel24(1, 0, {7, 8, 9});
+  EXPECT_EQ(c.ScanLine(0)[3], 7);
+  EXPECT_EQ(c.PixelAt(1, 0), (Rgb{7, 8, 9}));
+}
+
+TEST(Bitmap, AssignTakesOverEverything) {
+  TBitmap a, b;
+  a.SetSize(1, 1, 1);
+  a.Palette() = {{1, 1, 1}, {2, 2, 2}};
+  a.SetTransparent({2, 2, 2});
+  b.SetSize(5, 5, 24);
+  b.Assign(a);
+  EXPECT_EQ(b.Width(), 1);
+  EXPECT_EQ(b.Bpp(), 1);
+  EXPECT_EQ(b.Palette().size(), 2u);
+  EXPECT_TRUE(b.Transparent());
+  TBitmap empty;
+  b.Assign(empty);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_FALSE(b.Transparent());
+}
+
+}  // namespace
+}  // namespace pp
