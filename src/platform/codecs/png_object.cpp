@@ -1,6 +1,8 @@
 #include "platform/codecs/png_object.h"
 
-#include "platform/error.h"
+#include <utility>
+
+#include "platform/codecs/png_decoder.h"
 #include "platform/files/files.h"
 
 namespace pp {
@@ -10,10 +12,14 @@ void TPNGObject::LoadFromFile(const std::string& path) {
   LoadFromData(data.data(), data.size());
 }
 
-void TPNGObject::LoadFromData(const uint8_t*, size_t) {
-  throw Error("PNG pictures are not supported yet");
+void TPNGObject::LoadFromData(const uint8_t* data, size_t size) {
+  // A failed load must not leave the previous picture behind for AssignTo.
+  picture_.Clear();
+  TBitmap decoded;
+  png::Decode(data, size, decoded);
+  picture_ = std::move(decoded);
 }
 
-void TPNGObject::AssignTo(TBitmap&) const { throw Error("PNG pictures are not supported yet"); }
+void TPNGObject::AssignTo(TBitmap& bitmap) const { bitmap.Assign(picture_); }
 
 }  // namespace pp
