@@ -13,12 +13,12 @@ namespace {
 using test::ReadBytes;
 using test::TempDir;
 
-struct Run {
+struct ToolRun {
   int code;
   std::string out, err;
 };
 
-Run Decode(const TempDir& dir, const std::string& args) {
+ToolRun Decode(const TempDir& dir, const std::string& args) {
   std::string cmd = std::string("'") + PP_DECODE_TOOL + "' " + args + " >'" + (dir / "out.txt") +
                     "' 2>'" + (dir / "err.txt") + "'";
   int status = std::system(cmd.c_str());
@@ -43,7 +43,7 @@ std::vector<uint8_t> TinyBmp() {
 TEST(DecodeTool, PrintsTheSizeLineAndWritesThePicture) {
   TempDir dir;
   test::WriteBytes(dir / "tiny.bmp", TinyBmp());
-  Run r = Decode(dir, "'" + (dir / "tiny.bmp") + "' '" + (dir / "tiny.ppm") + "'");
+  ToolRun r = Decode(dir, "'" + (dir / "tiny.bmp") + "' '" + (dir / "tiny.ppm") + "'");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "2x2 24\n");
   EXPECT_EQ(r.err, "");
@@ -55,7 +55,7 @@ TEST(DecodeTool, PrintsTheSizeLineAndWritesThePicture) {
 
 TEST(DecodeTool, NamesTheTransparentColour) {
   TempDir dir;
-  Run r = Decode(dir, "'" + test::TestData("png/pngsuite/tbrn2c08.png") + "'");
+  ToolRun r = Decode(dir, "'" + test::TestData("png/pngsuite/tbrn2c08.png") + "'");
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(std::regex_match(r.out, std::regex("32x32 24 transparent [0-9A-F]{6}\n"))) << r.out;
 }
@@ -63,7 +63,7 @@ TEST(DecodeTool, NamesTheTransparentColour) {
 TEST(DecodeTool, FailsWithTheMessageAloneOnStandardError) {
   TempDir dir;
   test::WriteText(dir / "x.png", "not a picture");
-  Run r = Decode(dir, "'" + (dir / "x.png") + "'");
+  ToolRun r = Decode(dir, "'" + (dir / "x.png") + "'");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
