@@ -1,6 +1,8 @@
 #include "platform/codecs/gif_image.h"
 
-#include "platform/error.h"
+#include <cstring>
+
+#include "platform/codecs/gif_parser.h"
 #include "platform/files/files.h"
 
 namespace pp {
@@ -10,10 +12,40 @@ void TGIFImage::LoadFromFile(const std::string& path) {
   LoadFromData(data.data(), data.size());
 }
 
-void TGIFImage::LoadFromData(const uint8_t*, size_t) {
-  throw Error("GIF pictures are not supported yet");
+void TGIFImage::LoadFromData(const uint8_t* data, size_t size) {
+  // A failed load must not leave the previous picture behind.
+  picture_ = gif::Picture();
+  picture_ = gif::Parser(data, size, lzw_, image_data_).Parse();
 }
 
-void TGIFImage::AssignTo(TBitmap&) const { throw Error("GIF pictures are not supported yet"); }
+void TGIFImage::AssignTo(TBitmap& bitmap) const {
+  if (picture_.whole_screen)
+    AssignWholeScreen(bitmap);
+  else
+    AssignOnWhite(bitmap);
+}
+
+void TGIFImage::AssignWholeScreen(TBitmap& bitmap) const {
+  const gif::Picture& p = picture_;
+  bitmap.SetSize(p.width, p.height, 8);
+  if (!p.indexes.empty()) std::memcpy(bitmap.Pixels().data(), p.indexes.data(), p.indexes.size());
+  bitmap.Palette() = p.colors;
+}
+
+void TGIFImage::AssignOnWhite(TBitmap& bitmap) const {
+  const gif::Picture& p = picture_;
+  bitmap.SetSize(p.screen_width, p.screen_height, 24);
+  std::memset(bitmap.Pixels().data(), 0xFF, bitmap.Pixels().size());
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* src = p.indexes.data() + size_t(y) * size_t(p.width);
+    uint8_t* dst = bitmap.ScanLine(p.top + y) + size_t(p.left) * 3;
+    for (int x = 0; x < p.width; ++x, dst += 3) {
+      const Rgb& c = p.colors[src[x]];
+      dst[0] = c.r;
+      dst[1] = c.g;
+      dst[2] = c.b;
+    }
+  }
+}
 
 }  // namespace pp

@@ -1,0 +1,193 @@
+#include "platform/codecs/gif_parser.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pp::gif {
+namespace {
+
+constexpr uint8_t kHasColorTable = 0x80;
+constexpr uint8_t kInterlaced = 0x40;
+constexpr uint8_t kTableSizeBits = 0x07;
+
+// Application extensions that carry the loop count.
+constexpr const char* kLoopApplications[] = {"NETSCAPE2.0", "ANIMEXTS1.0"};
+
+bool IsLoopApplication(const uint8_t* id) {
+  for (const char* name : kLoopApplications)
+    if (std::memcmp(id, name, Limits::kApplicationBytes) == 0) return true;
+  return false;
+}
+
+bool HasSignature(const uint8_t* data, size_t size, size_t at) {
+  return size >= at + 3 && std::memcmp(data + at, "GIF", 3) == 0;
+}
+
+// Where an index beyond the colour table points: one added black entry, or
+// the darkest entry when a full table leaves no room for it.
+uint8_t BeyondTableIndex(const std::vector<Rgb>& table) {
+  if (table.size() < Limits::kMaxColors) return uint8_t(table.size());
+  auto darkness = [](const Rgb& c) { return int(c.r) + c.g + c.b; };
+  auto darkest = std::min_element(table.begin(), table.end(), [&](const Rgb& a, const Rgb& b) {
+    return darkness(a) < darkness(b);
+  });
+  return uint8_t(darkest - table.begin());
+}
+
+}  // namespace
+
+Parser::Parser(const uint8_t* data, size_t size, LzwDecoder& lzw, std::vector<uint8_t>& scratch)
+    : data_(data), size_(size), lzw_(lzw), image_data_(scratch) {}
+
+Picture Parser::Parse() {
+  ReadHeader();
+  State state = State::kBlock;
+  while (state != State::kDone) {
+    switch (state) {
+      case State::kBlock:
+        state = ReadBlock();
+        break;
+      case State::kExtension:
+        state = ReadExtension();
+        break;
+      case State::kImage:
+        state = ReadImage();
+        break;
+      case State::kDone:
+        break;
+    }
+  }
+  if (!picture_.has_frame && global_.empty()) Fail(Fault::kNoColorTable);
+  return std::move(picture_);
+}
+
+void Parser::ReadHeader() {
+  if (!HasSignature(data_, size_, 0)) {
+    if (!HasSignature(data_, size_, Limits::kSignaturePrefix)) Fail(Fault::kSignature);
+    pos_ = Limits::kSignaturePrefix;
+  }
+  Take(Limits::kHeaderBytes);
+  const uint8_t* screen = Take(Limits::kScreenBytes);
+  picture_.screen_width = ReadLe16(screen);
+  picture_.screen_height = ReadLe16(screen + 2);
+  CheckPictureSize(picture_.screen_width, picture_.screen_height);
+  global_ = ReadColorTable(screen[4]);
+}
+
+// Anything but an extension or an image, the trailer included, ends reading.
+Parser::State Parser::ReadBlock() {
+  if (pos_ == size_) return State::kDone;
+  switch (Byte()) {
+    case kExtension:
+      return State::kExtension;
+    case kImage:
+      return State::kImage;
+    default:
+      return State::kDone;
+  }
+}
+
+Parser::State Parser::ReadExtension() {
+  switch (Byte()) {
+    case kApplication:
+      ReadApplication();
+      break;
+    case kPlainText:
+    case kGraphicControl:
+    case kComment:
+      SkipSubBlocks();
+      break;
+    default:
+      Fail(Fault::kExtensionType);
+  }
+  return State::kBlock;
+}
+
+void Parser::ReadApplication() {
+  if (Byte() != Limits::kApplicationBytes) Fail(Fault::kApplicationSize);
+  const uint8_t* id = Take(Limits::kApplicationBytes);
+  if (IsLoopApplication(id)) {
+    uint8_t length = Byte();
+    if (length < Limits::kLoopBlockBytes) Fail(Fault::kLoopBlock);
+    Take(length);
+  }
+  SkipSubBlocks();
+}
+
+Parser::State Parser::ReadImage() {
+  const uint8_t* descriptor = Take(Limits::kDescriptorBytes);
+  std::vector<Rgb> local = ReadColorTable(descriptor[8]);
+  const std::vector<Rgb>& table = local.empty() ? global_ : local;
+  bool first = !picture_.has_frame;
+  if (first && table.empty()) Fail(Fault::kNoColorTable);
+  picture_.has_frame = true;
+  int min_code_size = pos_ < size_ ? Byte() : 0;
+  if (min_code_size > Limits::kMaxMinCodeSize) Fail(Fault::kCorruptData);
+  bool complete = CollectImageData();
+  if (first) {
+    ShowFirstFrame(descriptor, table, min_code_size);
+  } else {
+    uint64_t pixels = uint64_t(ReadLe16(descriptor + 4)) * ReadLe16(descriptor + 6);
+    lzw_.Check(image_data_.data(), image_data_.size(), min_code_size, pixels);
+  }
+  return complete ? State::kBlock : State::kDone;
+}
+
+void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& table,
+                            int min_code_size) {
+  Picture& p = picture_;
+  int frame_width = ReadLe16(descriptor + 4), frame_height = ReadLe16(descriptor + 6);
+  p.whole_screen = frame_width == p.screen_width && frame_height == p.screen_height;
+  p.left = p.whole_screen ? 0 : std::min<int>(ReadLe16(descriptor), p.screen_width);
+  p.top = p.whole_screen ? 0 : std::min<int>(ReadLe16(descriptor + 2), p.screen_height);
+  p.width = std::min(frame_width, p.screen_width - p.left);
+  p.height = std::min(frame_height, p.screen_height - p.top);
+  p.indexes.assign(size_t(p.width) * size_t(p.height), 0);
+  p.colors = table;
+
+  FrameTarget target{frame_width,    frame_height, (descriptor[8] & kInterlaced) != 0,
+                     p.width,        p.height,     p.indexes.data(),
+                     size_t(p.width)};
+  LiteralMap map{int(table.size()), BeyondTableIndex(table)};
+  lzw_.Decode(image_data_.data(), image_data_.size(), min_code_size, map, target);
+  if (size_t(map.beyond_table) == table.size() && (1 << min_code_size) > int(table.size()) &&
+      std::find(p.indexes.begin(), p.indexes.end(), map.beyond_table) != p.indexes.end())
+    p.colors.push_back(Rgb{0, 0, 0});
+}
+
+uint8_t Parser::Byte() { return *Take(1); }
+
+const uint8_t* Parser::Take(size_t n) {
+  if (n > size_ - pos_) Fail(Fault::kCutOff);
+  const uint8_t* p = data_ + pos_;
+  pos_ += n;
+  return p;
+}
+
+std::vector<Rgb> Parser::ReadColorTable(uint8_t flags) {
+  if (!(flags & kHasColorTable)) return {};
+  size_t count = size_t(2) << (flags & kTableSizeBits);
+  const uint8_t* bytes = Take(3 * count);
+  std::vector<Rgb> table(count);
+  for (size_t i = 0; i < count; ++i) table[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+  return table;
+}
+
+void Parser::SkipSubBlocks() {
+  while (uint8_t length = Byte()) Take(length);
+}
+
+// The image data sub-blocks, joined; false when the file ends inside them.
+bool Parser::CollectImageData() {
+  image_data_.clear();
+  while (pos_ < size_) {
+    size_t length = data_[pos_++];
+    if (length == 0) return true;
+    size_t n = std::min(length, size_ - pos_);
+    image_data_.insert(image_data_.end(), data_ + pos_, data_ + pos_ + n);
+    pos_ += n;
+  }
+  return false;
+}
+
+}  // namespace pp::gif

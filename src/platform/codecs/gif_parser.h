@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/codecs/gif_format.h"
+#include "platform/codecs/gif_lzw.h"
+
+namespace pp::gif {
+
+// Reads a whole GIF file block by block, checking every frame's data, and
+// returns the logical screen with the visible part of the first frame.
+class Parser {
+ public:
+  Parser(const uint8_t* data, size_t size, LzwDecoder& lzw, std::vector<uint8_t>& scratch);
+  Picture Parse();
+
+ private:
+  enum class State { kBlock, kExtension, kImage, kDone };
+
+  void ReadHeader();
+  State ReadBlock();
+  State ReadExtension();
+  void ReadApplication();
+  State ReadImage();
+  void ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& table, int min_code_size);
+
+  uint8_t Byte();
+  const uint8_t* Take(size_t n);
+  std::vector<Rgb> ReadColorTable(uint8_t flags);
+  void SkipSubBlocks();
+  bool CollectImageData();
+
+  const uint8_t* data_;
+  size_t size_, pos_ = 0;
+  LzwDecoder& lzw_;
+  std::vector<uint8_t>& image_data_;
+  std::vector<Rgb> global_;
+  Picture picture_;
+};
+
+}  // namespace pp::gif
