@@ -18,8 +18,13 @@ class TJPEGImage {
   void LoadFromData(const uint8_t* data, size_t size);
   void AssignTo(TBitmap& bitmap) const;
 
+  // Picture size from the header of the last load (0 x 0 when there is none).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
  private:
   std::vector<uint8_t> data_;
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace pp
