@@ -1,0 +1,51 @@
+// Decodes arbitrary bytes as a JPEG file; a refusal must be a pp::Error that
+// leaves the bitmap as it was, and a picture that decodes must be a
+// well-formed bitmap.
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/codecs/jpeg_image.h"
+#include "platform/error.h"
+
+namespace {
+
+// Pictures above this only spend the fuzzer's time on zero-filling rows of a
+// tiny file; the pixel cap itself is covered by the unit tests.
+constexpr int64_t kMaxFuzzPixels = int64_t{1} << 22;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void CheckBitmap(const pp::TBitmap& b) {
+  Check(b.Width() > 0 && b.Height() > 0);
+  Check(int64_t(b.Width()) * b.Height() <= pp::kMaxPixels);
+  Check(b.Stride() == (size_t(b.Width()) * size_t(b.Bpp()) + 7) / 8);
+  Check(b.Pixels().size() == b.Stride() * size_t(b.Height()));
+  Check(!b.Transparent());
+  if (b.Bpp() == 24) {
+    Check(b.Palette().empty());
+    return;
+  }
+  Check(b.Bpp() == 8 && !b.Palette().empty());
+  for (uint8_t index : b.Pixels()) Check(index < b.Palette().size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  pp::TJPEGImage jpeg;
+  pp::TBitmap bitmap;
+  bitmap.SetSize(3, 2, 24);
+  bitmap.SetTransparent({1, 2, 3});
+  try {
+    jpeg.LoadFromData(data, size);
+    if (int64_t(jpeg.Width()) * jpeg.Height() > kMaxFuzzPixels) return 0;
+    jpeg.AssignTo(bitmap);
+  } catch (const pp::Error&) {
+    Check(bitmap.Width() == 3 && bitmap.Height() == 2 && bitmap.Transparent());
+    return 0;
+  }
+  CheckBitmap(bitmap);
+  return 0;
+}
