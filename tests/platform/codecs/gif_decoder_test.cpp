@@ -1,0 +1,433 @@
+// The GIF decoder on small files built here: every message raised by the
+// condition it names, what reading tolerates without a message, and how the
+// first frame reaches the bitmap.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/codecs/gif_image.h"
+#include "platform/error.h"
+#include "support/test_support.h"
+
+namespace pp {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Le16(Bytes& out, int v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
+
+// Packs codes least significant bit first, each with its own width.
+class CodeWriter {
+ public:
+  void Put(int code, int bits) {
+    acc_ |= uint32_t(code) << used_;
+    used_ += bits;
+    while (used_ >= 8) Flush();
+  }
+  Bytes Done() {
+    if (used_ > 0) Flush();
+    return bytes_;
+  }
+
+ private:
+  void Flush() {
+    bytes_.push_back(uint8_t(acc_));
+    acc_ >>= 8;
+    used_ = used_ >= 8 ? used_ - 8 : 0;
+  }
+  Bytes bytes_;
+  uint32_t acc_ = 0;
+  int used_ = 0;
+};
+
+// Every pixel as a literal code: the table still grows behind each code, so
+// the widths follow it; a clear code comes before the table would overflow.
+Bytes EncodeLiterals(const std::vector<int>& pixels, int min_code_size, bool end_code = true) {
+  CodeWriter w;
+  const int clear = 1 << min_code_size;
+  int bits = min_code_size + 1, next = clear + 2;
+  bool first = true;
+  w.Put(clear, bits);
+  for (int p : pixels) {
+    w.Put(p, bits);
+    if (!first) ++next;
+    first = false;
+    if (next >= (1 << bits) && bits < 12) ++bits;
+    if (next == 4096) {
+      w.Put(clear, bits);
+      bits = min_code_size + 1;
+      next = clear + 2;
+      first = true;
+    }
+  }
+  if (end_code) w.Put(clear + 1, bits);
+  return w.Done();
+}
+
+Bytes Table(const std::vector<Rgb>& colors) {
+  Bytes out;
+  for (const Rgb& c : colors) out.insert(out.end(), {c.r, c.g, c.b});
+  return out;
+}
+
+// log2(entries) - 1, the size field of a colour table of 2..256 entries.
+uint8_t SizeField(size_t entries) {
+  uint8_t f = 0;
+  while ((size_t(2) << f) < entries) ++f;
+  return f;
+}
+
+class GifFile {
+ public:
+  GifFile(int width, int height, const std::vector<Rgb>& global = {}) {
+    bytes_ = {'G', 'I', 'F', '8', '9', 'a'};
+    Le16(bytes_, width);
+    Le16(bytes_, height);
+    bytes_.push_back(global.empty() ? 0 : uint8_t(0x80 | SizeField(global.size())));
+    bytes_.insert(bytes_.end(), {0, 0});
+    Append(Table(global));
+  }
+
+  GifFile& Append(const Bytes& b) {
+    bytes_.insert(bytes_.end(), b.begin(), b.end());
+    return *this;
+  }
+  GifFile& Extension(uint8_t label, const std::vector<Bytes>& blocks) {
+    Append({0x21, label});
+    for (const Bytes& b : blocks) Append(SubBlock(b));
+    return Append({0});
+  }
+  struct Frame {
+    Frame(int l, int t, int w, int h, std::vector<Rgb> table = {}, bool interlace = false,
+          int code_size = 2)
+        : left(l),
+          top(t),
+          width(w),
+          height(h),
+          local(std::move(table)),
+          interlaced(interlace),
+          min_code_size(code_size) {}
+    int left, top, width, height;
+    std::vector<Rgb> local;
+    bool interlaced;
+    int min_code_size;
+  };
+  GifFile& ImageData(const Frame& f, const Bytes& lzw, bool terminated = true) {
+    Append({0x2C});
+    for (int v : {f.left, f.top, f.width, f.height}) Le16(bytes_, v);
+    uint8_t flags = uint8_t((f.interlaced ? 0x40 : 0) |
+                            (f.local.empty() ? 0 : 0x80 | SizeField(f.local.size())));
+    Append({flags});
+    Append(Table(f.local));
+    Append({uint8_t(f.min_code_size)});
+    for (size_t at = 0; at < lzw.size(); at += 255)
+      Append(SubBlock(
+          Bytes(lzw.begin() + long(at), lzw.begin() + long(std::min(at + 255, lzw.size())))));
+    return terminated ? Append({0}) : *this;
+  }
+  GifFile& Image(const Frame& f, const std::vector<int>& pixels) {
+    return ImageData(f, EncodeLiterals(pixels, f.min_code_size));
+  }
+  GifFile& Trailer() { return Append({0x3B}); }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  static Bytes SubBlock(const Bytes& b) {
+    Bytes out{uint8_t(b.size())};
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+  }
+  Bytes bytes_;
+};
+
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kGray{9, 9, 9};
+const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0};
+const std::vector<Rgb> kFour = {kRed, kGreen, kBlue, kGray};
+
+Bytes LoopBlock(std::initializer_list<uint8_t> data) { return Bytes(data); }
+const Bytes kLoopName = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+
+TBitmap Decode(const Bytes& bytes) {
+  TGIFImage gif;
+  gif.LoadFromData(bytes.data(), bytes.size());
+  TBitmap bitmap;
+  gif.AssignTo(bitmap);
+  return bitmap;
+}
+
+std::string DecodeError(const Bytes& bytes) {
+  try {
+    Decode(bytes);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+Bytes Cut(Bytes b, size_t size) {
+  b.resize(size);
+  return b;
+}
+
+// A whole 2x2 picture, then whatever a case adds.
+GifFile TwoByTwo() {
+  return GifFile(2, 2, kFour).Image({0, 0, 2, 2}, std::vector<int>{0, 1, 2, 3});
+}
+
+// Codes of minimum code size 2 (clear 4, end 5, first free 6), all 3 bits
+// wide: good only while the table stays below 8 entries.
+Bytes Codes(std::initializer_list<int> codes) {
+  CodeWriter w;
+  for (int c : codes) w.Put(c, 3);
+  return w.Done();
+}
+
+TEST(GifMessages, EachConditionRaisesItsMessage) {
+  const Bytes whole = TwoByTwo().Trailer().bytes();
+  GifFile::Frame frame{0, 0, 2, 2};
+  struct Case {
+    const char* what;
+    Bytes file;
+    const char* message;
+  } cases[] = {
+      {"empty file", {}, "Invalid GIF signature"},
+      {"other signature",
+       {'G', 'I', 'X', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
+       "Invalid GIF signature"},
+      {"signature after a 5-byte prefix",
+       {1, 2, 3, 4, 5, 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
+       "Invalid GIF signature"},
+      {"truncated after the header", Cut(whole, 6), "Premature end of data"},
+      {"cut in the logical screen", Cut(whole, 10), "Premature end of data"},
+      {"cut in the global table", Cut(whole, 13 + 5), "Premature end of data"},
+      {"cut in an image descriptor",
+       Cut(GifFile(2, 2, kFour).Image(frame, {0, 1, 2, 3}).bytes(), 13 + 12 + 5),
+       "Premature end of data"},
+      {"cut in a local table",
+       Cut(GifFile(2, 2).Image({0, 0, 2, 2, kFour}, {0, 1, 2, 3}).bytes(), 13 + 10 + 4),
+       "Premature end of data"},
+      {"cut in a comment",
+       Cut(TwoByTwo().Extension(0xFE, {Bytes(20, 'x')}).bytes(), whole.size() + 10),
+       "Premature end of data"},
+      {"cut after an extension label",
+       Cut(TwoByTwo().Extension(0xFE, {}).bytes(), whole.size() + 1), "Premature end of data"},
+      {"bad extension label", TwoByTwo().Extension(0x2A, {Bytes(5, 0)}).Trailer().bytes(),
+       "Unknown extension type"},
+      {"bad extension label before the image",
+       GifFile(2, 2, kFour).Extension(0x02, {}).Image(frame, {0, 1, 2, 3}).Trailer().bytes(),
+       "Unknown extension type"},
+      {"application block of size 10",
+       TwoByTwo()
+           .Extension(0xFF, {Bytes(kLoopName.begin(), kLoopName.end() - 1), {1, 0, 0}})
+           .bytes(),
+       "Unsupported Application Extension block size"},
+      {"application block of size 0", TwoByTwo().Extension(0xFF, {}).bytes(),
+       "Unsupported Application Extension block size"},
+      {"loop block too short", TwoByTwo().Extension(0xFF, {kLoopName, LoopBlock({1, 0})}).bytes(),
+       "Invalid GIF data"},
+      {"loop extension without a loop block", TwoByTwo().Extension(0xFF, {kLoopName}).bytes(),
+       "Invalid GIF data"},
+      {"self-referencing code after the clear",
+       GifFile(2, 2, kFour).ImageData(frame, Codes({4, 6})).bytes(),
+       "Circular decoder table entry"},
+      {"self-referencing first code without a clear",
+       GifFile(2, 2, kFour).ImageData(frame, Codes({6})).bytes(), "Circular decoder table entry"},
+      {"code beyond the table", GifFile(2, 2, kFour).ImageData(frame, Codes({4, 0, 7})).bytes(),
+       "Circular decoder table entry"},
+      {"minimum code size 12",
+       GifFile(2, 2, kFour).ImageData({0, 0, 2, 2, {}, false, 12}, Bytes{0, 0}).Trailer().bytes(),
+       "Circular decoder table entry"},
+      {"corrupt code in a later frame",
+       TwoByTwo().ImageData({0, 0, 1, 1}, Codes({4, 7})).Trailer().bytes(),
+       "Circular decoder table entry"},
+      {"no colour table", GifFile(2, 2).Image(frame, {0, 1, 2, 3}).Trailer().bytes(),
+       "No global or local color table defined"},
+      {"no frame and no colour table", GifFile(2, 2).Trailer().bytes(),
+       "No global or local color table defined"},
+      {"huge logical screen", GifFile(65535, 65535, kFour).Trailer().bytes(),
+       "Picture too large (65535 x 65535 pixels)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeError(c.file), c.message) << c.what;
+}
+
+TEST(GifMessages, ReadingEndsQuietly) {
+  GifFile::Frame frame{0, 0, 2, 2};
+  Bytes prefixed = {0, 0, 0, 0};
+  const Bytes whole = TwoByTwo().Trailer().bytes();
+  prefixed.insert(prefixed.end(), whole.begin(), whole.end());
+  Bytes odd_version = whole;
+  odd_version[3] = 'x';
+  odd_version[5] = '!';
+  struct Case {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"4-byte prefix", prefixed},
+      {"unknown version", odd_version},
+      {"missing trailer", TwoByTwo().bytes()},
+      {"block of another type, then garbage", TwoByTwo().Append({0x00, 0x21, 0x77, 0xFF}).bytes()},
+      {"trailer, then garbage", TwoByTwo().Trailer().Append({0x21, 0x77}).bytes()},
+      {"frame data cut off", Cut(TwoByTwo().bytes(), whole.size() - 3)},
+      {"frame cut before its code size",
+       GifFile(2, 2, kFour).Append({0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0}).bytes()},
+      {"end code before the frame is full",
+       GifFile(2, 2, kFour).ImageData(frame, Codes({4, 1, 5})).bytes()},
+      {"data ends before the frame is full",
+       GifFile(2, 2, kFour).ImageData(frame, Codes({4, 1})).bytes()},
+      // The same codes raise on a 2x2 frame ("code beyond the table").
+      {"corrupt code after the frame is full",
+       GifFile(1, 1, kFour).ImageData({0, 0, 1, 1}, Codes({4, 0, 7})).bytes()},
+      {"comment, plain text and graphic control",
+       GifFile(2, 2, kFour)
+           .Extension(0xFE, {Bytes(255, 'c'), Bytes(3, 'c')})
+           .Extension(0x01, {Bytes(12, 0), Bytes(4, 't')})
+           .Extension(0xF9, {{1, 0, 0, 2}})
+           .Image(frame, {0, 1, 2, 3})
+           .bytes()},
+      {"other application blocks",
+       TwoByTwo()
+           .Extension(0xFF, {Bytes(11, 'X'), Bytes(1, 0)})
+           .Extension(0xFF, {kLoopName, LoopBlock({2, 0, 0, 1, 0}), LoopBlock({1, 0})})
+           .Trailer()
+           .bytes()},
+      {"zero-size frame", GifFile(2, 2, kFour).ImageData({0, 0, 0, 0}, Bytes{}).Trailer().bytes()},
+      {"minimum code size 1",
+       GifFile(2, 2, kFour).Image({0, 0, 2, 2, {}, false, 1}, {0, 1, 1, 0}).bytes()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeError(c.file), "(no error)") << c.what;
+}
+
+std::vector<int> Indexes(const TBitmap& b) {
+  std::vector<int> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) out.push_back(b.IndexAt(x, y));
+  return out;
+}
+
+TEST(GifPicture, WholeScreenFrameIsEightBitWithItsOwnTable) {
+  const std::vector<Rgb> local = {kBlue, kRed, kWhite, kGreen};
+  TBitmap b = Decode(GifFile(3, 2, {kGray, kGray})
+                         .Image({0, 0, 3, 2, local}, {3, 2, 1, 0, 1, 2})
+                         .Image({0, 0, 3, 2}, {1, 1, 1, 1, 1, 1})
+                         .Trailer()
+                         .bytes());
+  EXPECT_EQ(b.Bpp(), 8);
+  EXPECT_EQ(b.Palette(), local);
+  EXPECT_EQ(Indexes(b), (std::vector<int>{3, 2, 1, 0, 1, 2}));
+
+  TBitmap g = Decode(GifFile(2, 1, {kRed, kBlue}).Image({0, 0, 2, 1}, {1, 0}).bytes());
+  EXPECT_EQ(g.Palette(), (std::vector<Rgb>{kRed, kBlue}));
+  EXPECT_EQ(Indexes(g), (std::vector<int>{1, 0}));
+}
+
+TEST(GifPicture, SmallerFrameIsPaintedOnWhiteAndClipped) {
+  // 2x2 frame at (1,0) on a 4x3 screen, and a 3x3 frame at (2,2) that hangs out.
+  TBitmap b = Decode(GifFile(4, 3, kFour).Image({1, 0, 2, 2}, {0, 1, 2, 3}).Trailer().bytes());
+  ASSERT_EQ(b.Bpp(), 24);
+  EXPECT_EQ(test::Pixels(b), (std::vector<Rgb>{kWhite, kRed, kGreen, kWhite,  //
+                                               kWhite, kBlue, kGray, kWhite,  //
+                                               kWhite, kWhite, kWhite, kWhite}));
+  TBitmap c = Decode(GifFile(4, 3, kFour).Image({2, 2, 3, 3}, {0, 1, 2, 3, 3, 3, 2, 2, 2}).bytes());
+  EXPECT_EQ(test::Pixels(c), (std::vector<Rgb>{kWhite, kWhite, kWhite, kWhite,  //
+                                               kWhite, kWhite, kWhite, kWhite,  //
+                                               kWhite, kWhite, kRed, kGreen}));
+  TBitmap off = Decode(GifFile(2, 1, kFour).Image({5, 5, 1, 1}, {0}).bytes());
+  EXPECT_EQ(test::Pixels(off), (std::vector<Rgb>{kWhite, kWhite}));
+}
+
+TEST(GifPicture, NoFrameGivesWhiteScreen) {
+  TBitmap b = Decode(GifFile(3, 1, kFour).Trailer().bytes());
+  EXPECT_EQ(b.Bpp(), 24);
+  EXPECT_EQ(test::Pixels(b), std::vector<Rgb>(3, kWhite));
+}
+
+TEST(GifPicture, InterlacedRowsComeBackInOrder) {
+  // Ten one-pixel rows; in the file they come as rows 0 8 | 4 | 2 6 | 1 3 5 7 9.
+  std::vector<int> file_order = {0, 0, 1, 2, 2, 3, 3, 3, 3, 3};
+  std::vector<int> expected = {0, 3, 2, 3, 1, 3, 2, 3, 0, 3};
+  TBitmap b = Decode(GifFile(1, 10, kFour).Image({0, 0, 1, 10, {}, true}, file_order).bytes());
+  EXPECT_EQ(Indexes(b), expected);
+  // Clipped to four rows, the interlaced frame still lands row by row.
+  TBitmap c = Decode(GifFile(2, 4, kFour).Image({1, 0, 1, 10, {}, true}, file_order).bytes());
+  EXPECT_EQ(test::Pixels(c),
+            (std::vector<Rgb>{kWhite, kRed, kWhite, kGray, kWhite, kBlue, kWhite, kGray}));
+}
+
+TEST(GifPicture, TransparentIndexShowsItsTableColour) {
+  TBitmap b = Decode(GifFile(3, 1, kFour)
+                         .Extension(0xF9, {{1, 0, 0, 1}})
+                         .Image({0, 0, 2, 1}, {1, 0})
+                         .Trailer()
+                         .bytes());
+  EXPECT_EQ(test::Pixels(b), (std::vector<Rgb>{kGreen, kRed, kWhite}));
+  EXPECT_FALSE(b.Transparent());
+}
+
+TEST(GifPicture, IndexBeyondTheTableIsBlack) {
+  TBitmap b =
+      Decode(GifFile(3, 1, {kRed, kBlue}).Image({0, 0, 3, 1, {}, false, 3}, {1, 5, 0}).bytes());
+  ASSERT_EQ(b.Bpp(), 8);
+  EXPECT_EQ(test::Pixels(b), (std::vector<Rgb>{kBlue, kBlack, kRed}));
+  EXPECT_LT(size_t(b.IndexAt(1, 0)), b.Palette().size());
+  TBitmap painted =
+      Decode(GifFile(4, 1, {kRed, kBlue}).Image({0, 0, 3, 1, {}, false, 3}, {1, 7, 0}).bytes());
+  EXPECT_EQ(test::Pixels(painted), (std::vector<Rgb>{kBlue, kBlack, kRed, kWhite}));
+  // A full table leaves no room for black: its darkest entry stands in.
+  std::vector<Rgb> full(256, kWhite);
+  full[77] = kGray;
+  TBitmap f = Decode(GifFile(2, 1, full).Image({0, 0, 2, 1, {}, false, 9}, {300, 5}).bytes());
+  EXPECT_EQ(f.Palette().size(), 256u);
+  EXPECT_EQ(Indexes(f), (std::vector<int>{77, 5}));
+}
+
+TEST(GifPicture, FrameThatEndsEarlyKeepsIndexZeroForMissingPixels) {
+  GifFile::Frame frame{0, 0, 3, 2};
+  TBitmap b = Decode(GifFile(3, 2, kFour).ImageData(frame, Codes({4, 2, 3, 1, 5})).bytes());
+  EXPECT_EQ(Indexes(b), (std::vector<int>{2, 3, 1, 0, 0, 0}));
+  TBitmap painted = Decode(GifFile(4, 2, kFour).ImageData(frame, Codes({4, 2, 3, 1, 5})).bytes());
+  EXPECT_EQ(test::Pixels(painted),
+            (std::vector<Rgb>{kBlue, kGray, kGreen, kWhite, kRed, kRed, kRed, kWhite}));
+}
+
+TEST(GifPicture, LongFramesOutgrowTheCodeTable) {
+  // 5000 literals fill the 4096-entry table and force clears along the way.
+  std::vector<int> pixels(5000);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = int(i * 7 % 4);
+  TBitmap b = Decode(GifFile(100, 50, kFour).Image({0, 0, 100, 50}, pixels).bytes());
+  EXPECT_EQ(Indexes(b), pixels);
+}
+
+TEST(GifDecoder, EachLoadReplacesTheLastOne) {
+  TGIFImage gif;
+  TBitmap bitmap;
+  bitmap.SetSize(1, 1, 8);
+  bitmap.SetTransparent(kRed);
+  const Bytes small = GifFile(2, 1, kFour).Image({0, 0, 1, 1}, {2}).bytes();
+  gif.LoadFromData(small.data(), small.size());
+  gif.AssignTo(bitmap);
+  EXPECT_EQ(test::Pixels(bitmap), (std::vector<Rgb>{kBlue, kWhite}));
+  EXPECT_FALSE(bitmap.Transparent());
+
+  const Bytes broken = GifFile(2, 2, kFour).ImageData({0, 0, 2, 2}, Codes({4, 6})).bytes();
+  EXPECT_THROW(gif.LoadFromData(broken.data(), broken.size()), Error);
+  gif.AssignTo(bitmap);
+  EXPECT_TRUE(bitmap.Empty());
+}
+
+TEST(GifDecoder, LoadFromFileReadsTheFile) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "a.gif", GifFile(2, 1, kFour).Image({0, 0, 2, 1}, {3, 1}).bytes());
+  TGIFImage gif;
+  gif.LoadFromFile(dir / "a.gif");
+  TBitmap b;
+  gif.AssignTo(b);
+  EXPECT_EQ(test::Pixels(b), (std::vector<Rgb>{kGray, kGreen}));
+  EXPECT_THROW(gif.LoadFromFile(dir / "missing.gif"), Error);
+}
+
+}  // namespace
+}  // namespace pp
