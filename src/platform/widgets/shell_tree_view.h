@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QAbstractItemDelegate>
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
+#include <array>
+#include <vector>
 
 namespace pp {
 
@@ -26,12 +30,65 @@ class TShellTreeView : public QTreeWidget {
   // node's display name, or "" when nothing is selected.
   QString SelectedPath() const;
 
+  // The path of any node, by the same rule as SelectedPath.
+  static QString PathOf(const QTreeWidgetItem* item);
+
+  // Re-reads the children of a node that has been read, keeping the nodes
+  // (and their expansion) of the folders that are still there.
+  void Refresh(QTreeWidgetItem* item);
+
  signals:
   // Raised once for every change of the selected node, by mouse, keyboard or
   // program; never by a rename or the context menu.
   void Change();
   // A rename that the file system refused: "Rename to <name> failed".
   void RenameFailed(const QString& message);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+ private:
+  enum class Kind { kDesktop, kHome, kComputer, kVolume, kFolder };
+  struct NodeSpec {
+    QString caption;
+    QString path;
+    Kind kind;
+  };
+  // Holds back Change while the tree is rebuilt; the last one to end reports
+  // the selection once if it differs from the one last reported.
+  class ChangeBatch {
+   public:
+    explicit ChangeBatch(TShellTreeView* tree);
+    ~ChangeBatch();
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+   private:
+    TShellTreeView* tree_;
+  };
+
+  QTreeWidgetItem* SelectedItem() const;
+  void ReportSelection();
+  QTreeWidgetItem* MakeItem(const NodeSpec& spec) const;
+  std::vector<NodeSpec> ChildSpecs(const QTreeWidgetItem* item) const;
+  std::vector<NodeSpec> SubFolderSpecs(const QString& folder) const;
+  void Fill(QTreeWidgetItem* item);
+  void RemoveChild(QTreeWidgetItem* parent, int index);
+  void OnExpanded(QTreeWidgetItem* item);
+  void CommitRename(const QModelIndex& index, const QString& name);
+  void ShowMenu(QTreeWidgetItem* item, const QPoint& global_pos);
+
+  QString desktop_dir_;
+  QString home_dir_;
+  QTreeWidgetItem* reported_ = nullptr;
+  int batch_depth_ = 0;
+  QString pending_failure_;
+  std::array<QIcon, 5> icons_;
 };
 
 }  // namespace pp
