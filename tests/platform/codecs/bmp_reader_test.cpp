@@ -1,0 +1,373 @@
+// Bitmap-file reading on small files built here, one feature at a time.
+#include "platform/codecs/bmp_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "support/test_support.h"
+
+namespace pp {
+namespace {
+
+const std::string kNotValid = "Bitmap image is not valid";
+const std::string kReadError = "Stream read error";
+
+struct BmpSpec {
+  uint32_t header_size = 40;
+  int32_t width = 4, height = 2;
+  uint16_t planes = 1, bpp = 8;
+  uint32_t compression = 0;
+  uint32_t colors = 0;          // the header's colour count
+  std::vector<uint32_t> masks;  // written after a 40-byte header
+  std::vector<Rgb> palette;     // written as the colour table
+  std::vector<uint8_t> pixels;
+  int32_t extra_offset = 0;  // added to the file header's pixel offset
+};
+
+void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+  std::vector<uint8_t> info;
+  Put(info, s.header_size, 4);
+  if (s.header_size == 12) {
+    Put(info, uint32_t(s.width), 2), Put(info, uint32_t(s.height), 2);
+    Put(info, s.planes, 2), Put(info, s.bpp, 2);
+  } else {
+    Put(info, uint32_t(s.width), 4), Put(info, uint32_t(s.height), 4);
+    Put(info, s.planes, 2), Put(info, s.bpp, 2);
+    Put(info, s.compression, 4), Put(info, 0, 12), Put(info, s.colors, 4), Put(info, 0, 4);
+    while (info.size() < s.header_size) info.push_back(0);
+  }
+  for (uint32_t m : s.masks) Put(info, m, 4);
+  for (Rgb c : s.palette) {
+    info.insert(info.end(), {c.b, c.g, c.r});
+    if (s.header_size != 12) info.push_back(0);
+  }
+  std::vector<uint8_t> file = {'B', 'M'};
+  Put(file, 14 + info.size() + s.pixels.size(), 4);
+  Put(file, 0, 4);
+  Put(file, uint32_t(int32_t(14 + info.size()) + s.extra_offset), 4);
+  file.insert(file.end(), info.begin(), info.end());
+  file.insert(file.end(), s.pixels.begin(), s.pixels.end());
+  return file;
+}
+
+TBitmap Read(const std::vector<uint8_t>& file) {
+  TBitmap bitmap;
+  ReadBitmapData(file.data(), file.size(), bitmap);
+  return bitmap;
+}
+
+std::vector<int> Indexes(const TBitmap& b) {
+  std::vector<int> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) out.push_back(b.IndexAt(x, y));
+  return out;
+}
+
+const std::vector<Rgb> kGrays4 = {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}};
+
+BmpSpec Pal8(std::vector<uint8_t> pixels, int32_t height = 2) {
+  BmpSpec s;
+  s.height = height;
+  s.colors = 4;
+  s.palette = kGrays4;
+  s.pixels = std::move(pixels);
+  return s;
+}
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> file, size_t size) {
+  file.resize(size);
+  return file;
+}
+
+struct FailCase {
+  const char* what;
+  std::vector<uint8_t> file;
+  std::string message;
+};
+
+TEST(BmpReader, RefusesBrokenFilesWithTheirMessage) {
+  auto with = [](auto change) {
+    BmpSpec s = Pal8(std::vector<uint8_t>(8, 1));
+    change(s);
+    return MakeBmp(s);
+  };
+  std::vector<uint8_t> good = MakeBmp(Pal8(std::vector<uint8_t>(8, 1)));
+  std::vector<uint8_t> no_signature = good;
+  no_signature[1] = 'A';
+  const FailCase cases[] = {
+      {"signature only", {'B', 'M'}, kReadError},
+      {"file header cut", Truncated(good, 13), kReadError},
+      {"info header cut", Truncated(good, 14 + 20), kReadError},
+      {"colour table cut", Truncated(good, 14 + 40 + 10), kReadError},
+      {"masks cut",
+       Truncated(with([](BmpSpec& s) {
+                   s.bpp = 16, s.compression = 3, s.colors = 0, s.palette = {};
+                   s.masks = {0xF800, 0x07E0, 0x001F};
+                 }),
+                 14 + 40 + 8),
+       kReadError},
+      {"colour count beyond the file", with([](BmpSpec& s) { s.colors = 0x40000000; }), kReadError},
+      {"no BM", no_signature, kNotValid},
+      {"two planes", with([](BmpSpec& s) { s.planes = 2; }), kNotValid},
+      {"64-byte header", with([](BmpSpec& s) { s.header_size = 64; }), kNotValid},
+      {"2 bits per pixel", with([](BmpSpec& s) { s.bpp = 2; }), kNotValid},
+      {"64 bits per pixel", with([](BmpSpec& s) { s.bpp = 64, s.palette = {}, s.colors = 0; }),
+       kNotValid},
+      {"embedded JPEG", with([](BmpSpec& s) { s.compression = 4; }), kNotValid},
+      {"RLE8 at 4 bits", with([](BmpSpec& s) { s.compression = 1, s.bpp = 4; }), kNotValid},
+      {"RLE top-down", with([](BmpSpec& s) { s.compression = 1, s.height = -2; }), kNotValid},
+      {"bit fields at 8 bits", with([](BmpSpec& s) { s.compression = 3; }), kNotValid},
+      {"negative width", with([](BmpSpec& s) { s.width = -4; }), kNotValid},
+      {"over the pixel cap", with([](BmpSpec& s) { s.width = 70000, s.height = 70000; }),
+       "Picture too large (70000 x 70000 pixels)"},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      Read(c.file);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(BmpReader, FailureLeavesTheBitmapAsItWas) {
+  TBitmap bitmap;
+  bitmap.SetSize(5, 3, 24);
+  bitmap.SetPixel24(4, 2, {9, 8, 7});
+  bitmap.SetTransparent({9, 8, 7});
+  std::vector<uint8_t> cut = Truncated(MakeBmp(Pal8({})), 30);
+  EXPECT_THROW(ReadBitmapData(cut.data(), cut.size(), bitmap), Error);
+  EXPECT_EQ(bitmap.Width(), 5);
+  EXPECT_EQ(bitmap.PixelAt(4, 2), (Rgb{9, 8, 7}));
+  EXPECT_TRUE(bitmap.Transparent());
+}
+
+TEST(BmpReader, EmptyFileGivesAnEmptyBitmapWithoutMessage) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "empty.bmp", {});
+  TBitmap bitmap;
+  bitmap.SetSize(5, 3, 8);
+  bitmap.Palette().push_back({1, 1, 1});
+  bitmap.SetTransparent({1, 1, 1});
+  ASSERT_NO_THROW(LoadBitmapFile(dir / "empty.bmp", bitmap));
+  EXPECT_TRUE(bitmap.Empty());
+  EXPECT_TRUE(bitmap.Palette().empty());
+  EXPECT_FALSE(bitmap.Transparent());
+}
+
+TEST(BmpReader, FilesThatCannotBeOpenedSayWhy) {
+  test::TempDir dir;
+  TBitmap bitmap;
+  try {
+    LoadBitmapFile(dir / "missing.bmp", bitmap);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.what(),
+              "Cannot open file \"" + (dir / "missing.bmp") + "\". No such file or directory");
+  }
+}
+
+// A bitmap decoded after a marked picture carries no mark, and its palette
+// is its own.
+TEST(BmpReader, ReplacesEverythingOfThePreviousPicture) {
+  TBitmap bitmap;
+  bitmap.SetSize(9, 9, 8);
+  bitmap.Palette().assign(256, {7, 7, 7});
+  bitmap.SetTransparent({7, 7, 7});
+  std::vector<uint8_t> file = MakeBmp(Pal8({0, 1, 2, 3, 0, 0, 0, 0, 3, 2, 1, 0, 0, 0, 0, 0}));
+  ReadBitmapData(file.data(), file.size(), bitmap);
+  EXPECT_EQ(bitmap.Width(), 4);
+  EXPECT_FALSE(bitmap.Transparent());
+  ASSERT_EQ(bitmap.Palette().size(), 256u);
+  EXPECT_EQ(bitmap.Palette()[3], (Rgb{255, 255, 255}));
+  EXPECT_EQ(bitmap.Palette()[4], (Rgb{}));
+}
+
+// Rows are stored bottom-up with a positive height, top-down with a
+// negative one, each padded to 4 bytes; rows the file lacks stay zero.
+TEST(BmpReader, RowOrderPaddingAndMissingRows) {
+  struct Case {
+    const char* what;
+    int32_t height;
+    std::vector<uint8_t> pixels;
+    std::vector<int> indexes;
+  };
+  const Case cases[] = {
+      {"bottom-up", 2, {1, 1, 1, 1, 2, 3, 2, 3}, {2, 3, 2, 3, 1, 1, 1, 1}},
+      {"top-down", -2, {1, 1, 1, 1, 2, 3, 2, 3}, {1, 1, 1, 1, 2, 3, 2, 3}},
+      {"bottom-up, top row missing", 2, {1, 2, 3, 1}, {0, 0, 0, 0, 1, 2, 3, 1}},
+      {"top-down, bottom row cut", -2, {1, 2, 3, 1, 3, 3}, {1, 2, 3, 1, 3, 3, 0, 0}},
+      {"no pixels at all", 2, {}, {0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBitmap b = Read(MakeBmp(Pal8(c.pixels, c.height)));
+    EXPECT_EQ(b.Height(), 2);
+    EXPECT_EQ(Indexes(b), c.indexes);
+  }
+}
+
+TEST(BmpReader, PixelsStartRightAfterTheColourTable) {
+  BmpSpec s = Pal8({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
+  s.extra_offset = 4;  // the offset field points one row further
+  EXPECT_EQ(Indexes(Read(MakeBmp(s))), (std::vector<int>{2, 2, 2, 2, 1, 1, 1, 1}));
+}
+
+TEST(BmpReader, IndexedDepthsKeepTheirPackingAndPadThePalette) {
+  BmpSpec one;
+  one.width = 10, one.height = 1, one.bpp = 1, one.colors = 1;
+  one.palette = {{10, 20, 30}};
+  one.pixels = {0b10110000, 0b01000000, 0, 0};
+  TBitmap b1 = Read(MakeBmp(one));
+  EXPECT_EQ(b1.Bpp(), 1);
+  EXPECT_EQ(Indexes(b1), (std::vector<int>{1, 0, 1, 1, 0, 0, 0, 0, 0, 1}));
+  ASSERT_EQ(b1.Palette().size(), 2u);
+  EXPECT_EQ(b1.PixelAt(1, 0), (Rgb{10, 20, 30}));
+  EXPECT_EQ(b1.PixelAt(0, 0), (Rgb{}));
+
+  BmpSpec four;
+  four.width = 3, four.height = 1, four.bpp = 4, four.colors = 3;
+  four.palette = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+  four.pixels = {0x2F, 0x10, 0, 0};
+  TBitmap b4 = Read(MakeBmp(four));
+  EXPECT_EQ(b4.Bpp(), 4);
+  EXPECT_EQ(Indexes(b4), (std::vector<int>{2, 15, 1}));
+  EXPECT_EQ(b4.Palette().size(), 16u);
+}
+
+// The 12-byte header has 16-bit sizes, 3-byte colour entries and 2^bpp of them.
+TEST(BmpReader, CoreHeader) {
+  BmpSpec s;
+  s.header_size = 12, s.width = 2, s.height = 1, s.bpp = 1;
+  s.palette = {{255, 0, 0}, {0, 0, 255}};
+  s.pixels = {0b01000000, 0, 0, 0};
+  TBitmap b = Read(MakeBmp(s));
+  EXPECT_EQ(test::Pixels(b), (std::vector<Rgb>{{255, 0, 0}, {0, 0, 255}}));
+}
+
+struct DirectCase {
+  const char* what;
+  uint32_t header_size;
+  uint16_t bpp;
+  uint32_t compression;
+  std::vector<uint32_t> masks;
+  std::vector<uint8_t> pixels;  // one row of two pixels
+  std::vector<Rgb> expected;
+};
+
+TEST(BmpReader, DirectColourBecomes24Bit) {
+  const DirectCase cases[] = {
+      {"24-bit BGR", 40, 24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}, {{3, 2, 1}, {6, 5, 4}}},
+      {"32-bit BGRX", 40, 32, 0, {}, {1, 2, 3, 99, 4, 5, 6, 99}, {{3, 2, 1}, {6, 5, 4}}},
+      {"16-bit default 5-5-5",
+       40,
+       16,
+       0,
+       {},
+       {0xFF, 0x7F, 0x10, 0x00},
+       {{255, 255, 255}, {0, 0, 132}}},
+      {"16-bit 5-6-5 masks",
+       40,
+       16,
+       3,
+       {0xF800, 0x07E0, 0x001F},
+       {0x00, 0xF8, 0x20, 0x00},
+       {{255, 0, 0}, {0, 4, 0}}},
+      {"32-bit masks, 10-bit red",
+       40,
+       32,
+       3,
+       {0x3FF00000, 0x000FFC00, 0x000003FF},
+       {0, 0, 0xF0, 0x3F, 0xFF, 0x03, 0, 0},
+       {{255, 0, 0}, {0, 0, 255}}},
+      {"alpha bit fields",
+       40,
+       32,
+       6,
+       {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+       {1, 2, 3, 0, 4, 5, 6, 255},
+       {{3, 2, 1}, {6, 5, 4}}},
+      {"masks inside a 56-byte header", 56, 32, 3, {}, {1, 2, 3, 0, 4, 5, 6, 0}, {}},
+      {"masks ignored without bit fields",
+       124,
+       16,
+       0,
+       {},
+       {0x00, 0x7C, 0xE0, 0x03},
+       {{255, 0, 0}, {0, 255, 0}}},
+  };
+  for (const DirectCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BmpSpec s;
+    s.header_size = c.header_size, s.width = 2, s.height = 1, s.bpp = c.bpp;
+    s.compression = c.compression, s.masks = c.masks, s.pixels = c.pixels;
+    std::vector<uint8_t> file = MakeBmp(s);
+    if (c.header_size == 56) {
+      // masks in the header: blue in the top byte, red in the low one
+      const uint32_t masks[4] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0};
+      for (int m = 0; m < 4; ++m)
+        for (int i = 0; i < 4; ++i) file[14 + 40 + m * 4 + i] = uint8_t(masks[m] >> (8 * i));
+    }
+    TBitmap b = Read(file);
+    EXPECT_EQ(b.Bpp(), 24);
+    EXPECT_TRUE(b.Palette().empty());
+    std::vector<Rgb> expected = c.expected;
+    if (expected.empty()) expected = {{1, 2, 3}, {4, 5, 6}};
+    EXPECT_EQ(test::Pixels(b), expected);
+  }
+}
+
+struct RleCase {
+  const char* what;
+  int width, height;
+  std::vector<uint8_t> data;
+  std::vector<int> indexes;  // top row first
+};
+
+TEST(BmpReader, RunLengthEncoding8) {
+  const RleCase cases[] = {
+      {"runs and end of line", 4, 2, {2, 1, 2, 2, 0, 0, 4, 3, 0, 1}, {3, 3, 3, 3, 1, 1, 2, 2}},
+      {"absolute run padded to a word", 4, 1, {0, 3, 1, 2, 3, 0, 1, 3, 0, 1}, {1, 2, 3, 3}},
+      {"delta skips pixels", 4, 2, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}, {0, 0, 0, 2, 1, 0, 0, 0}},
+      {"run past the edge is dropped", 3, 2, {5, 1, 0, 0, 1, 2, 0, 1}, {2, 0, 0, 1, 1, 1}},
+      {"data ends early", 4, 2, {2, 1}, {0, 0, 0, 0, 1, 1, 0, 0}},
+      {"rows past the top are ignored", 2, 1, {2, 1, 0, 0, 2, 2, 0, 0, 2, 3}, {1, 1}},
+      {"huge deltas stay inside", 2, 2, {0, 2, 255, 0, 1, 3, 0, 2, 0, 255, 1, 3}, {0, 0, 0, 0}},
+  };
+  for (const RleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BmpSpec s;
+    s.width = c.width, s.height = c.height, s.compression = 1, s.colors = 4, s.palette = kGrays4;
+    s.pixels = c.data;
+    EXPECT_EQ(Indexes(Read(MakeBmp(s))), c.indexes);
+  }
+}
+
+TEST(BmpReader, RunLengthEncoding4) {
+  const RleCase cases[] = {
+      {"runs alternate two nibbles", 5, 1, {5, 0x12, 0, 1}, {1, 2, 1, 2, 1}},
+      {"odd absolute run", 4, 1, {0, 3, 0x34, 0x50, 1, 0x66, 0, 1}, {3, 4, 5, 6}},
+      {"run past the edge is dropped", 2, 2, {4, 0x12, 0, 0, 1, 0x70}, {7, 0, 1, 2}},
+  };
+  for (const RleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BmpSpec s;
+    s.width = c.width, s.height = c.height, s.bpp = 4, s.compression = 2, s.colors = 16;
+    s.palette.assign(16, Rgb{});
+    s.pixels = c.data;
+    EXPECT_EQ(Indexes(Read(MakeBmp(s))), c.indexes);
+  }
+}
+
+}  // namespace
+}  // namespace pp
