@@ -81,8 +81,8 @@ RowDecoder::RowDecoder(const Header& header, PixelWriter& writer)
   int rc = inflateInit(&stream_);
   if (rc != Z_OK) FailInflate(rc);
   pixel_bytes_ = std::max<size_t>(1, size_t(header.BitsPerPixel()) / 8);
-  current_.resize(header.RowBytes(header.width) + 1);
-  previous_.resize(current_.size());
+  const size_t widest = header.RowBytes(header.width) + 1;
+  buffer_.resize(std::max(2 * widest, widest + kBatchBytes));
   StartPass(header.interlace ? 0 : kPasses - 1);
 }
 
@@ -96,21 +96,29 @@ void RowDecoder::StartPass(int pass) {
     pass_height_ = PassSpan(header_.height, g.y0, g.dy);
     if (pass_width_ && pass_height_) break;
   }
-  row_ = 0;
-  filled_ = 0;
+  first_row_ = 0;
+  filled_ = finished_ = 0;
   row_size_ = header_.RowBytes(pass_width_) + 1;
-  std::memset(previous_.data(), 0, previous_.size());
+  batch_rows_ = std::min<size_t>(buffer_.size() / row_size_ - 1, pass_height_);
+  std::memset(buffer_.data(), 0, row_size_);
 }
 
-void RowDecoder::FinishRow() {
-  size_t n = row_size_ - 1;
-  if (!Unfilter(current_[0], current_.data() + 1, previous_.data() + 1, n, pixel_bytes_))
-    Fail(Fault::kUnknownCritical);
+// Unfilters and hands on every row of the batch that inflate has completed.
+void RowDecoder::FinishRows() {
   const PassGeometry& g = header_.interlace ? kAdam7[pass_] : kWhole;
-  writer_.WriteRow(current_.data() + 1, g.y0 + row_ * g.dy, g.x0, g.dx, pass_width_);
-  current_.swap(previous_);
-  filled_ = 0;
-  if (++row_ == pass_height_) StartPass(pass_ + 1);
+  for (size_t complete = filled_ / row_size_; finished_ < complete; ++finished_) {
+    uint8_t* row = Slot(finished_ + 1);
+    if (!Unfilter(row[0], row + 1, Slot(finished_) + 1, row_size_ - 1, pixel_bytes_))
+      Fail(Fault::kUnknownCritical);
+    writer_.WriteRow(row + 1, g.y0 + uint32_t(first_row_ + finished_) * g.dy, g.x0, g.dx,
+                     pass_width_);
+  }
+  if (finished_ < batch_rows_) return;
+  first_row_ += uint32_t(batch_rows_);
+  if (first_row_ == pass_height_) return StartPass(pass_ + 1);
+  std::memcpy(Slot(0), Slot(batch_rows_), row_size_);
+  filled_ = finished_ = 0;
+  batch_rows_ = std::min<size_t>(batch_rows_, pass_height_ - first_row_);
 }
 
 void RowDecoder::Feed(const uint8_t* data, size_t size) {
@@ -119,11 +127,12 @@ void RowDecoder::Feed(const uint8_t* data, size_t size) {
     uInt chunk = uInt(std::min<size_t>(size, 1u << 30));
     stream_.avail_in = chunk;
     while (stream_.avail_in > 0 && !Done()) {
-      stream_.next_out = current_.data() + filled_;
-      stream_.avail_out = uInt(row_size_ - filled_);
+      const size_t batch = batch_rows_ * row_size_;
+      stream_.next_out = Slot(1) + filled_;
+      stream_.avail_out = uInt(batch - filled_);
       int rc = inflate(&stream_, Z_NO_FLUSH);
-      filled_ = row_size_ - stream_.avail_out;
-      if (filled_ == row_size_) FinishRow();
+      filled_ = batch - stream_.avail_out;
+      FinishRows();
       if (rc == Z_STREAM_END) {
         if (!Done()) Fail(Fault::kMissingParts);
         return;
@@ -131,7 +140,6 @@ void RowDecoder::Feed(const uint8_t* data, size_t size) {
       if (rc != Z_OK) FailInflate(rc);
     }
     size -= chunk - stream_.avail_in;
-    if (Done()) return;
   }
 }
 

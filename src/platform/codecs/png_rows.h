@@ -29,19 +29,26 @@ class RowDecoder {
 
  private:
   static constexpr int kPasses = 7;
+  // Rows are inflated several at a time: zlib's fast path needs room to write.
+  static constexpr size_t kBatchBytes = 64 * 1024;
 
   void StartPass(int pass);
-  void FinishRow();
+  void FinishRows();
+  uint8_t* Slot(size_t i) { return buffer_.data() + i * row_size_; }
 
   const Header header_;
   PixelWriter& writer_;
   z_stream stream_{};
   int pass_ = -1;
-  uint32_t pass_width_ = 0, pass_height_ = 0, row_ = 0;
-  size_t row_size_ = 0;  // filter byte included
-  size_t filled_ = 0;
+  uint32_t pass_width_ = 0, pass_height_ = 0;
+  uint32_t first_row_ = 0;  // row of the pass held in slot 1
+  size_t row_size_ = 0;     // filter byte included
+  size_t batch_rows_ = 0;   // rows inflated into slots 1.. in one go
+  size_t filled_ = 0;       // bytes inflated into the batch so far
+  size_t finished_ = 0;     // rows of the batch already handed on
   size_t pixel_bytes_ = 1;
-  std::vector<uint8_t> current_, previous_;
+  // Slot 0 holds the row above slot 1; the batch follows it.
+  std::vector<uint8_t> buffer_;
 };
 
 // Reverses the row filter `type` on `row` (n bytes) against the row above.
