@@ -1,6 +1,6 @@
 #include "platform/codecs/gif_image.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "platform/codecs/gif_parser.h"
 #include "platform/files/files.h"
@@ -28,14 +28,14 @@ void TGIFImage::AssignTo(TBitmap& bitmap) const {
 void TGIFImage::AssignWholeScreen(TBitmap& bitmap) const {
   const gif::Picture& p = picture_;
   bitmap.SetSize(p.width, p.height, 8);
-  if (!p.indexes.empty()) std::memcpy(bitmap.Pixels().data(), p.indexes.data(), p.indexes.size());
+  std::copy(p.indexes.begin(), p.indexes.end(), bitmap.Pixels().begin());
   bitmap.Palette() = p.colors;
 }
 
 void TGIFImage::AssignOnWhite(TBitmap& bitmap) const {
   const gif::Picture& p = picture_;
   bitmap.SetSize(p.screen_width, p.screen_height, 24);
-  std::memset(bitmap.Pixels().data(), 0xFF, bitmap.Pixels().size());
+  std::fill(bitmap.Pixels().begin(), bitmap.Pixels().end(), uint8_t(0xFF));
   for (int y = 0; y < p.height; ++y) {
     const uint8_t* src = p.indexes.data() + size_t(y) * size_t(p.width);
     uint8_t* dst = bitmap.ScanLine(p.top + y) + size_t(p.left) * 3;
