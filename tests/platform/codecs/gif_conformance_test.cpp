@@ -1,0 +1,249 @@
+// The GIF decoder against the public suites: reference CRCs, index dumps and
+// composited frames, each read as this viewer shows a GIF (first frame only,
+// opaque, over white when it does not fill the logical screen).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/codecs/gif_image.h"
+#include "platform/error.h"
+#include "support/test_support.h"
+
+namespace pp {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+const Rgb kWhite{255, 255, 255};
+
+TBitmap DecodeBytes(const Bytes& bytes) {
+  TGIFImage gif;
+  gif.LoadFromData(bytes.data(), bytes.size());
+  TBitmap bitmap;
+  gif.AssignTo(bitmap);
+  return bitmap;
+}
+
+TBitmap DecodeFile(const std::string& relative) {
+  TGIFImage gif;
+  gif.LoadFromFile(test::TestData("gif/" + relative));
+  TBitmap bitmap;
+  gif.AssignTo(bitmap);
+  return bitmap;
+}
+
+std::string Outcome(const std::string& relative) {
+  try {
+    TBitmap b = DecodeFile(relative);
+    return std::to_string(b.Width()) + "x" + std::to_string(b.Height()) + " " +
+           std::to_string(b.Bpp());
+  } catch (const Error& e) {
+    return e.what();
+  }
+}
+
+std::vector<int> Indexes(const TBitmap& b) {
+  std::vector<int> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) out.push_back(b.IndexAt(x, y));
+  return out;
+}
+
+std::vector<int> ReadIndexes(const std::string& relative) {
+  Bytes raw = test::ReadBytes(test::TestData("gif/" + relative));
+  return std::vector<int>(raw.begin(), raw.end());
+}
+
+// Wuffs palettes are 256 entries of B, G, R, A.
+std::vector<Rgb> ReadBgraPalette(const std::string& relative) {
+  Bytes raw = test::ReadBytes(test::TestData("gif/" + relative));
+  std::vector<Rgb> out;
+  for (size_t i = 0; i + 4 <= raw.size(); i += 4) out.push_back({raw[i + 2], raw[i + 1], raw[i]});
+  return out;
+}
+
+// The zlib CRC-32 (reflected polynomial 0xEDB88320), bit by bit.
+uint32_t Crc32(const Bytes& data) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t byte : data) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// image-gif's results.txt: CRC-32 over the frames as RGBA, a transparent
+// index giving alpha 0. For a one-frame file that fills its screen this is
+// our 8-bit picture, so the transparent index must still carry its colour.
+TEST(GifConformance, ImageGifCrcOfSingleFrameFiles) {
+  std::map<std::string, uint32_t> crc;
+  Bytes text = test::ReadBytes(test::TestData("gif/image-gif/results.txt"));
+  std::istringstream results(std::string(text.begin(), text.end()));
+  for (std::string line; std::getline(results, line);) {
+    size_t colon = line.find(": ");
+    if (colon != std::string::npos)
+      crc[line.substr(line.rfind('/') + 1, colon - line.rfind('/') - 1)] =
+          uint32_t(std::stoul(line.substr(colon + 2)));
+  }
+  // beacon.gif and anim-gr.gif have two frames in their CRC and are left out.
+  struct Case {
+    const char* file;
+    int transparent;  // from the file's graphic control extension; -1 for none
+  } cases[] = {{"2x2.gif", -1},
+               {"alpha_gif_a.gif", 1},
+               {"interlaced.gif", -1},
+               {"sample_1.gif", -1},
+               {"set_hsts.gif", 0}};
+  for (const Case& c : cases) {
+    TBitmap b = DecodeFile(std::string("image-gif/samples/") + c.file);
+    ASSERT_EQ(b.Bpp(), 8) << c.file;
+    Bytes rgba;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) {
+        Rgb p = b.PixelAt(x, y);
+        rgba.insert(rgba.end(),
+                    {p.r, p.g, p.b, uint8_t(b.IndexAt(x, y) == c.transparent ? 0 : 255)});
+      }
+    ASSERT_TRUE(crc.count(c.file)) << c.file;
+    EXPECT_EQ(Crc32(rgba), crc[c.file]) << c.file;
+  }
+}
+
+TEST(GifConformance, WuffsIndexesAndPalettes) {
+  for (const char* name : {"bricks-dither", "bricks-nodither", "bricks-gray"}) {
+    TBitmap b = DecodeFile(std::string("wuffs/") + name + ".gif");
+    ASSERT_EQ(b.Bpp(), 8) << name;
+    EXPECT_EQ(Indexes(b), ReadIndexes(std::string("wuffs/") + name + ".indexes")) << name;
+    if (std::string(name) != "bricks-gray") {
+      EXPECT_EQ(b.Palette(), ReadBgraPalette(std::string("wuffs/") + name + ".palette")) << name;
+    }
+  }
+  TBitmap m = DecodeFile("wuffs/muybridge.gif");
+  EXPECT_EQ(Indexes(m), ReadIndexes("wuffs/muybridge-frame-000.indexes"));
+}
+
+TEST(GifConformance, InterlacedEqualsRegularAndTruncatedKeepsWhatItHas) {
+  TBitmap regular = DecodeFile("wuffs/hippopotamus.regular.gif");
+  TBitmap interlaced = DecodeFile("wuffs/hippopotamus.interlaced.gif");
+  EXPECT_EQ(Indexes(interlaced), Indexes(regular));
+
+  TBitmap cut = DecodeFile("wuffs/hippopotamus.interlaced.truncated.gif");
+  ASSERT_EQ(cut.Width(), 36);
+  ASSERT_EQ(cut.Height(), 28);
+  std::vector<int> want = Indexes(regular), got = Indexes(cut);
+  // Row 0 opens the first pass; row 27 closes the last one, which the cut
+  // data never reaches.
+  EXPECT_EQ(std::vector<int>(got.begin(), got.begin() + 36),
+            std::vector<int>(want.begin(), want.begin() + 36));
+  EXPECT_EQ(std::vector<int>(got.end() - 36, got.end()), std::vector<int>(36, 0));
+  EXPECT_NE(std::vector<int>(want.end() - 36, want.end()), std::vector<int>(36, 0));
+}
+
+// A real file with its logical screen or frame position rewritten: the frame
+// no longer fills the screen, so it is painted on white and clipped, with
+// the file's long LZW strings running across the cut rows.
+TEST(GifConformance, RealFramesClippedOnAnotherScreen) {
+  Bytes file = test::ReadBytes(test::TestData("gif/wuffs/bricks-nodither.gif"));
+  std::vector<int> indexes = ReadIndexes("wuffs/bricks-nodither.indexes");
+  std::vector<Rgb> palette = ReadBgraPalette("wuffs/bricks-nodither.palette");
+  const size_t descriptor = 13 + 3 * 256 + 8 + 1;  // after the graphic control extension
+  ASSERT_EQ(file[descriptor - 1], 0x2C);
+  struct Case {
+    int screen_w, screen_h, left, top;
+  } cases[] = {{100, 80, 0, 0}, {170, 125, 30, 20}, {200, 130, 7, 3}};
+  for (const Case& c : cases) {
+    Bytes patched = file;
+    patched[6] = uint8_t(c.screen_w), patched[7] = uint8_t(c.screen_w >> 8);
+    patched[8] = uint8_t(c.screen_h), patched[9] = uint8_t(c.screen_h >> 8);
+    patched[descriptor] = uint8_t(c.left), patched[descriptor + 2] = uint8_t(c.top);
+    TBitmap b = DecodeBytes(patched);
+    ASSERT_EQ(b.Bpp(), 24);
+    ASSERT_EQ(b.Width(), c.screen_w);
+    for (int y = 0; y < c.screen_h; ++y)
+      for (int x = 0; x < c.screen_w; ++x) {
+        int fx = x - c.left, fy = y - c.top;
+        bool inside = fx >= 0 && fy >= 0 && fx < 160 && fy < 120;
+        Rgb want = inside ? palette[size_t(indexes[size_t(fy * 160 + fx)])] : kWhite;
+        ASSERT_EQ(b.PixelAt(x, y), want)
+            << c.screen_w << "x" << c.screen_h << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(GifConformance, InterlacedFrameClipped) {
+  Bytes file = test::ReadBytes(test::TestData("gif/wuffs/hippopotamus.interlaced.gif"));
+  TBitmap whole = DecodeBytes(file);
+  file[6] = 20;  // 20x28 screen: the 36-pixel rows are cut
+  TBitmap b = DecodeBytes(file);
+  ASSERT_EQ(b.Bpp(), 24);
+  for (int y = 0; y < 28; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(b.PixelAt(x, y), whole.PixelAt(x, y)) << x << "," << y;
+}
+
+// Wuffs' artificial files, read by our rules.
+TEST(GifConformance, WuffsArtificialFiles) {
+  auto Px = [](const std::string& f) {
+    return test::Pixels(DecodeFile("wuffs/artificial-gif/" + f));
+  };
+  TBitmap none = DecodeFile("wuffs/artificial-gif/pixel-data-none.gif");
+  EXPECT_EQ(Indexes(none), std::vector<int>(4, 0));
+  // Its data is one pixel of index 0, then the end code.
+  EXPECT_EQ(Indexes(DecodeFile("wuffs/artificial-gif/pixel-data-not-enough.gif")),
+            std::vector<int>(4, 0));
+  EXPECT_EQ(Indexes(DecodeFile("wuffs/artificial-gif/pixel-data-too-much-bad-lzw.gif")),
+            Indexes(DecodeFile("wuffs/artificial-gif/pixel-data-too-much-good-lzw.gif")));
+  std::vector<Rgb> small = Px("small-frame-interlaced.gif");
+  for (size_t i = 0; i < small.size(); ++i)
+    EXPECT_EQ(small[i] == kWhite, i != 2 * 5 + 3) << "pixel " << i;
+  // The first frame is 3x1 at (1,0) on a 2x2 screen: only its first pixel shows.
+  std::vector<Rgb> out = Px("frame-out-of-bounds.gif");
+  EXPECT_NE(out[1], kWhite);
+  EXPECT_EQ((std::vector<Rgb>{out[0], out[2], out[3]}), std::vector<Rgb>(3, kWhite));
+  EXPECT_EQ(Px("zero-width-frame.gif"), std::vector<Rgb>(4, kWhite));
+  EXPECT_EQ(Px("no-frames.gif"), std::vector<Rgb>(1, kWhite));
+  // Only the first frame needs a colour table; the second has none.
+  EXPECT_EQ(DecodeFile("wuffs/artificial-gif/empty-palette.gif").Palette().size(), 4u);
+  std::vector<Rgb> bg = Px("background-color.gif");
+  EXPECT_EQ((std::vector<Rgb>{bg[2], bg[3]}), std::vector<Rgb>(2, kWhite));
+}
+
+TEST(GifConformance, OtherFilesEndAsOurRulesSay) {
+  struct Case {
+    const char* file;
+    const char* outcome;
+  } cases[] = {
+      {"image-gif/crashtest/issue-117-out-of-range.gif", "3x23850 24"},
+      {"image-gif/crashtest/issue-96-small-codesize-2.gif",
+       "No global or local color table defined"},
+      {"image-gif/crashtest/issue-96-small-codesize.gif", "No global or local color table defined"},
+      {"image-gif/regression/issue-208-block-type-beta.gif", "8x8 8"},
+      {"image-gif/regression/issue-208-block-type.gif", "8x8 8"},
+      {"image-gif/regression/issue-209-extension-block-type.gif", "Unknown extension type"},
+      {"image-gif/stall/issue-101-infinite-empty-loop.gif",
+       "Picture too large (6727 x 65351 pixels)"},
+      {"image-gif/samples/beacon.gif", "6x6 8"},
+      {"image-gif/samples/anim-gr.gif", "100x50 8"},
+      {"pillow/decompression_bomb.gif", "Circular decoder table entry"},  // minimum code size 143
+      {"pillow/zero_width.gif", "Circular decoder table entry"},
+      {"pillow/no_palette.gif", "No global or local color table defined"},
+      {"pillow/missing_background.gif", "32x32 8"},
+      {"pillow/test_extents.gif", "100x100 8"},
+      {"pillow/transparent.gif", "200x150 8"},
+      {"pillow/dispose_prev.gif", "100x100 8"},
+      {"pillow/background_outside_palette.gif", "1x1 8"},
+      {"wuffs/animated-red-blue.gif", "64x48 8"},
+      {"wuffs/pjw-thumbnail.gif", "32x32 8"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Outcome(c.file), c.outcome) << c.file;
+
+  // 50x50 interlaced frame at (25,0) on a 75x50 screen: the left part stays white.
+  TBitmap f = DecodeFile("pillow/first_frame_transparency.gif");
+  ASSERT_EQ(f.Bpp(), 24);
+  for (int y = 0; y < 50; ++y) ASSERT_EQ(f.PixelAt(24, y), kWhite);
+}
+
+}  // namespace
+}  // namespace pp
