@@ -11,8 +11,9 @@ namespace {
 // Progressive and multi-scan pictures are decoded scan by scan over the whole
 // coefficient buffer, so a small file with many scans over a large picture
 // could keep the decoder busy for minutes. Scans times pixels is bounded: a
-// picture at the pixel cap may have 32 scans, a 16-megapixel one 512.
-constexpr int64_t kMaxScanPixels = int64_t{1} << 33;
+// usual progressive file (10 scans) may have up to 214 megapixels, a
+// 16-megapixel one 128 scans.
+constexpr int64_t kMaxScanPixels = int64_t{1} << 31;
 
 // setjmp/longjmp are confined to this file: error_exit jumps back into
 // TryStep, never across a C++ frame that owns anything.

@@ -1,0 +1,395 @@
+// The JPEG decoder: messages and the stage that raises them, the suite
+// files, and pixels checked against pictures that the test encodes itself
+// with libjpeg from known samples.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+//
+#include <jerror.h>
+
+#include "platform/codecs/jpeg_image.h"
+#include "platform/error.h"
+#include "support/test_support.h"
+
+namespace pp {
+namespace {
+
+struct Encoding {
+  J_COLOR_SPACE space = JCS_RGB;
+  int components = 3;
+  bool progressive = false;
+  bool arithmetic = false;
+  bool adobe_marker = true;  // for CMYK
+  const jpeg_scan_info* scans = nullptr;
+  int scan_count = 0;
+};
+
+// Encodes samples (interleaved, top row first) at quality 100 without
+// chroma subsampling, so the decoded picture stays close to them.
+std::vector<uint8_t> Encode(int width, int height, const std::vector<uint8_t>& samples,
+                            const Encoding& e) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long out_size = 0;
+  jpeg_mem_dest(&c, &out, &out_size);
+  c.image_width = JDIMENSION(width);
+  c.image_height = JDIMENSION(height);
+  c.input_components = e.components;
+  c.in_color_space = e.space;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  for (int i = 0; i < c.num_components; ++i)
+    c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  if (e.space == JCS_CMYK) c.write_Adobe_marker = e.adobe_marker;
+  if (e.progressive) jpeg_simple_progression(&c);
+  if (e.scans) c.scan_info = e.scans, c.num_scans = e.scan_count;
+  c.arith_code = e.arithmetic;
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(samples.data()) +
+                   size_t(c.next_scanline) * size_t(width) * size_t(e.components);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> bytes(out, out + out_size);
+  std::free(out);
+  return bytes;
+}
+
+// A smooth picture that JPEG keeps well: gradients in every channel.
+std::vector<Rgb> Gradient(int width, int height) {
+  std::vector<Rgb> px;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      px.push_back({uint8_t(x * 255 / (width - 1)), uint8_t(y * 255 / (height - 1)),
+                    uint8_t((x + y) * 255 / (width + height - 2))});
+  return px;
+}
+
+std::vector<uint8_t> RgbSamples(const std::vector<Rgb>& px) {
+  std::vector<uint8_t> s;
+  for (Rgb c : px) s.insert(s.end(), {c.r, c.g, c.b});
+  return s;
+}
+
+int MaxDifference(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+  EXPECT_EQ(a.size(), b.size());
+  int worst = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    worst = std::max(
+        {worst, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
+  return worst;
+}
+
+TBitmap Decode(const std::vector<uint8_t>& bytes) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromData(bytes.data(), bytes.size());
+  TBitmap bitmap;
+  jpeg.AssignTo(bitmap);
+  return bitmap;
+}
+
+// Overwrites the picture size in the first SOF segment.
+std::vector<uint8_t> WithSize(std::vector<uint8_t> jpeg, int width, int height) {
+  for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
+      jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no SOF marker";
+  return jpeg;
+}
+
+std::vector<uint8_t> SmallColourJpeg(const Encoding& e = {}) {
+  return Encode(16, 16, RgbSamples(Gradient(16, 16)), e);
+}
+
+enum class Stage { kLoad, kTakeOver };
+
+struct MessageCase {
+  const char* what;
+  std::function<std::vector<uint8_t>()> bytes;
+  Stage stage;
+  std::string message;
+};
+
+std::string Code(int code) { return "JPEG error #" + std::to_string(code); }
+
+std::function<std::vector<uint8_t>()> Suite(const std::string& file) {
+  return [file] { return test::ReadBytes(test::TestData("jpeg/" + file)); };
+}
+
+TEST(JpegImage, FatalErrorsRaiseTheLibraryCodeAtTheirStage) {
+  const MessageCase cases[] = {
+      {"text",
+       [] {
+         return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'};
+       },
+       Stage::kLoad, Code(53)},
+      {"empty", [] { return std::vector<uint8_t>{}; }, Stage::kTakeOver, Code(42)},
+      {"arithmetic, encoded here", [] { return SmallColourJpeg({.arithmetic = true}); },
+       Stage::kTakeOver, Code(1)},
+      {"arithmetic", Suite("libjpeg-turbo/testimgari.jpg"), Stage::kTakeOver, Code(1)},
+      {"progressive arithmetic",
+       Suite("jpegsuite/progressive_arithmetic/32x32x8_ycbcr_interleaved.jpg"), Stage::kTakeOver,
+       Code(1)},
+      {"lossless", Suite("libjpeg-turbo/testimgl.jpg"), Stage::kLoad, Code(60)},
+      {"lossless arithmetic", Suite("jpegsuite/lossless_arithmetic/32x32x8_grayscale.jpg"),
+       Stage::kLoad, Code(60)},
+      {"12-bit", Suite("libjpeg-turbo/testorig12.jpg"), Stage::kLoad, Code(JERR_BAD_PRECISION)},
+      {"12-bit monkey", Suite("libjpeg-turbo/monkey12.jpg"), Stage::kLoad,
+       Code(JERR_BAD_PRECISION)},
+      {"height in a DNL marker", Suite("jpegsuite/baseline/32x32x8_dnl.jpg"), Stage::kLoad,
+       Code(JERR_EMPTY_IMAGE)},
+      {"65535 wide", [] { return WithSize(SmallColourJpeg(), 65535, 16); }, Stage::kLoad,
+       Code(JERR_IMAGE_TOO_BIG)},
+      {"over the pixel cap", [] { return WithSize(SmallColourJpeg(), 65500, 65500); },
+       Stage::kTakeOver, "Picture too large (65500 x 65500 pixels)"},
+      {"progressive, over the pixel cap",
+       [] { return WithSize(SmallColourJpeg({.progressive = true}), 65500, 65500); },
+       Stage::kTakeOver, "Picture too large (65500 x 65500 pixels)"},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = c.bytes();
+    TJPEGImage jpeg;
+    TBitmap bitmap;
+    try {
+      jpeg.LoadFromData(bytes.data(), bytes.size());
+      EXPECT_EQ(c.stage, Stage::kTakeOver) << "load passed";
+      jpeg.AssignTo(bitmap);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+// The catalogue's cases, through real files: a text file named x.jpg fails
+// at load, an empty one only when the bitmap takes it over.
+TEST(JpegImage, TextAndEmptyFilesNamedJpg) {
+  test::TempDir dir;
+  test::WriteText(dir / "x.jpg", "not a picture\n");
+  TJPEGImage jpeg;
+  EXPECT_THROW(
+      {
+        try {
+          jpeg.LoadFromFile(dir / "x.jpg");
+        } catch (const Error& e) {
+          EXPECT_STREQ(e.what(), "JPEG error #53");
+          throw;
+        }
+      },
+      Error);
+  test::WriteBytes(dir / "empty.jpg", {});
+  ASSERT_NO_THROW(jpeg.LoadFromFile(dir / "empty.jpg"));
+  TBitmap bitmap;
+  try {
+    jpeg.AssignTo(bitmap);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "JPEG error #42");
+  }
+}
+
+struct SuiteCase {
+  std::string file;
+  int width, height, bpp;
+};
+
+TEST(JpegImage, SuiteFilesDecodeToTheirSizeAndDepth) {
+  const SuiteCase cases[] = {
+      {"libjpeg-turbo/testorig.jpg", 227, 149, 24},
+      {"libjpeg-turbo/testimgint.jpg", 227, 149, 24},
+      {"libjpeg-turbo/testimgp.jpg", 227, 149, 24},
+      {"libjpeg-turbo/testimggray.jpg", 227, 149, 8},
+      {"pillow/hopper_gray.jpg", 128, 128, 8},
+      {"pillow/pil_sample_cmyk.jpg", 100, 100, 24},
+      {"pillow/truncated_jpeg.jpg", 100, 100, 24},
+      {"jpegsuite/baseline/1x1x8_grayscale.jpg", 1, 1, 8},
+      {"jpegsuite/baseline/9x9x8_grayscale.jpg", 9, 9, 8},
+      {"jpegsuite/baseline/8x8x8_grayscale_zero_coefficients.jpg", 8, 8, 8},
+      {"jpegsuite/baseline/32x32x8_restarts.jpg", 32, 32, 8},
+      {"jpegsuite/baseline/32x32x8_rgb_interleaved.jpg", 32, 32, 24},
+      {"jpegsuite/baseline/32x32x8_ycbcr.jpg", 32, 32, 24},
+      {"jpegsuite/baseline/32x32x8_ycbcr_2x2_2x1_1x2_interleaved.jpg", 32, 32, 24},
+      {"jpegsuite/baseline/32x32x8_cmyk_interleaved.jpg", 32, 32, 24},
+      {"jpegsuite/progressive_huffman/32x32x8_cmyk_interleaved.jpg", 32, 32, 24},
+      {"jpegsuite/progressive_huffman/32x32x8_grayscale_spectral_all.jpg", 32, 32, 8},
+      {"jpegsuite/progressive_huffman/32x32x8_grayscale_successive.jpg", 32, 32, 8},
+  };
+  for (const SuiteCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    TBitmap b = Decode(test::ReadBytes(test::TestData("jpeg/" + c.file)));
+    EXPECT_EQ(b.Width(), c.width);
+    EXPECT_EQ(b.Height(), c.height);
+    EXPECT_EQ(b.Bpp(), c.bpp);
+    EXPECT_EQ(b.Palette().size(), c.bpp == 8 ? 236u : 0u);
+  }
+}
+
+// The same picture in baseline, progressive and interleaved-per-component
+// forms must decode to the same gradient.
+TEST(JpegImage, ColourPicturesDecodeToTheirPixels) {
+  const int w = 40, h = 24;
+  std::vector<Rgb> px = Gradient(w, h);
+  const Encoding encodings[] = {{}, {.progressive = true}};
+  for (const Encoding& e : encodings) {
+    SCOPED_TRACE(e.progressive ? "progressive" : "baseline");
+    TBitmap b = Decode(Encode(w, h, RgbSamples(px), e));
+    ASSERT_EQ(b.Bpp(), 24);
+    EXPECT_LE(MaxDifference(test::Pixels(b), px), 3);
+  }
+}
+
+TEST(JpegImage, GrayPicturesGiveAn8BitBitmapWith236Grays) {
+  const int w = 64, h = 8;
+  std::vector<uint8_t> samples;
+  std::vector<Rgb> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t v = uint8_t(x * 4 + y);
+      samples.push_back(v);
+      px.push_back({v, v, v});
+    }
+  TBitmap b = Decode(Encode(w, h, samples, {.space = JCS_GRAYSCALE, .components = 1}));
+  ASSERT_EQ(b.Bpp(), 8);
+  ASSERT_EQ(b.Palette().size(), 236u);
+  for (size_t i = 1; i < b.Palette().size(); ++i) {
+    Rgb c = b.Palette()[i];
+    EXPECT_TRUE(c.r == c.g && c.g == c.b);
+    EXPECT_GT(c.r, b.Palette()[i - 1].r);
+  }
+  EXPECT_EQ(b.Palette().front(), (Rgb{0, 0, 0}));
+  EXPECT_EQ(b.Palette().back(), (Rgb{255, 255, 255}));
+  EXPECT_LE(MaxDifference(test::Pixels(b), px), 3);
+}
+
+// CMYK is stored as ink amounts; Adobe applications store it inverted and
+// say so with their marker.
+TEST(JpegImage, CmykBecomesRgb) {
+  const int w = 16, h = 16;
+  std::vector<Rgb> px = Gradient(w, h);
+  for (bool adobe : {true, false}) {
+    SCOPED_TRACE(adobe ? "Adobe, inverted" : "plain");
+    std::vector<uint8_t> samples;
+    for (Rgb c : px) {
+      uint8_t cmyk[4] = {uint8_t(255 - c.r), uint8_t(255 - c.g), uint8_t(255 - c.b), 0};
+      for (uint8_t v : cmyk) samples.push_back(adobe ? uint8_t(255 - v) : v);
+    }
+    TBitmap b =
+        Decode(Encode(w, h, samples, {.space = JCS_CMYK, .components = 4, .adobe_marker = adobe}));
+    ASSERT_EQ(b.Bpp(), 24);
+    EXPECT_LE(MaxDifference(test::Pixels(b), px), 3);
+  }
+}
+
+TEST(JpegImage, CmykBlackChannelDarkens) {
+  std::vector<uint8_t> samples;
+  for (int i = 0; i < 64; ++i)
+    samples.insert(samples.end(), {0, 255, 255, 128});  // plain red, half black
+  TBitmap b =
+      Decode(Encode(8, 8, samples, {.space = JCS_CMYK, .components = 4, .adobe_marker = false}));
+  Rgb c = b.PixelAt(3, 3);
+  EXPECT_NEAR(c.r, 127, 3);
+  EXPECT_LE(c.g, 3);
+  EXPECT_LE(c.b, 3);
+}
+
+// A file cut short decodes, silently, to a full-size picture whose rows up
+// to the cut are right.
+TEST(JpegImage, TruncatedDataDecodesWithoutMessage) {
+  const int w = 32, h = 64;
+  std::vector<Rgb> px = Gradient(w, h);
+  std::vector<uint8_t> bytes = Encode(w, h, RgbSamples(px), {});
+  bytes.resize(bytes.size() * 2 / 3);
+  testing::internal::CaptureStderr();
+  TBitmap b;
+  EXPECT_NO_THROW(b = Decode(bytes));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(b.Width(), w);
+  ASSERT_EQ(b.Height(), h);
+  std::vector<Rgb> got = test::Pixels(b);
+  std::vector<Rgb> top_got(got.begin(), got.begin() + w * 16),
+      top_px(px.begin(), px.begin() + w * 16);
+  EXPECT_LE(MaxDifference(top_got, top_px), 3);
+}
+
+TEST(JpegImage, FailedTakeOverLeavesTheBitmapAsItWas) {
+  TBitmap bitmap;
+  bitmap.SetSize(2, 2, 24);
+  bitmap.SetPixel24(1, 1, {5, 6, 7});
+  bitmap.SetTransparent({5, 6, 7});
+  std::vector<uint8_t> arith = SmallColourJpeg({.arithmetic = true});
+  TJPEGImage jpeg;
+  jpeg.LoadFromData(arith.data(), arith.size());
+  EXPECT_THROW(jpeg.AssignTo(bitmap), Error);
+  EXPECT_EQ(bitmap.Width(), 2);
+  EXPECT_EQ(bitmap.PixelAt(1, 1), (Rgb{5, 6, 7}));
+  EXPECT_TRUE(bitmap.Transparent());
+}
+
+// One decoder and one bitmap are reused for every file: each load replaces
+// what came before, and a picture leaves nothing of the previous one.
+TEST(JpegImage, ReuseReplacesEverything) {
+  TJPEGImage jpeg;
+  TBitmap bitmap;
+  bitmap.SetSize(3, 3, 24);
+  bitmap.SetTransparent({1, 2, 3});
+  std::vector<uint8_t> gray = test::ReadBytes(test::TestData("jpeg/pillow/hopper_gray.jpg"));
+  std::vector<uint8_t> colour = SmallColourJpeg();
+  jpeg.LoadFromData(gray.data(), gray.size());
+  jpeg.LoadFromData(colour.data(), colour.size());
+  jpeg.AssignTo(bitmap);
+  EXPECT_EQ(bitmap.Width(), 16);
+  EXPECT_EQ(bitmap.Bpp(), 24);
+  EXPECT_FALSE(bitmap.Transparent());
+  jpeg.LoadFromData(gray.data(), gray.size());
+  jpeg.AssignTo(bitmap);
+  EXPECT_EQ(bitmap.Width(), 128);
+  EXPECT_EQ(bitmap.Bpp(), 8);
+  // A load that fails leaves no picture behind to take over.
+  const uint8_t text[] = {'n', 'o'};
+  EXPECT_THROW(jpeg.LoadFromData(text, sizeof text), Error);
+  EXPECT_THROW(jpeg.AssignTo(bitmap), Error);
+  EXPECT_EQ(bitmap.Width(), 128);
+}
+
+// Many progressive scans over a large picture would keep the decoder busy
+// for minutes; such files are refused once the work passes its bound.
+TEST(JpegImage, ManyScansOverALargePictureAreRefused) {
+  std::vector<jpeg_scan_info> scans = {{1, {0}, 0, 0, 0, 0}};
+  for (int al = 2; al >= 0; --al)
+    for (int k = 1; k < 64; ++k) scans.push_back({1, {0}, k, k, al == 2 ? 0 : al + 1, al});
+  std::vector<uint8_t> samples(16 * 16);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 7);
+  std::vector<uint8_t> bytes = Encode(16, 16, samples,
+                                      {.space = JCS_GRAYSCALE,
+                                       .components = 1,
+                                       .progressive = true,
+                                       .scans = scans.data(),
+                                       .scan_count = int(scans.size())});
+  // Every scan decodes on the small picture...
+  EXPECT_EQ(Decode(bytes).Width(), 16);
+  // ...but not over 8192 x 8192 pixels.
+  try {
+    Decode(WithSize(bytes, 8192, 8192));
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.what(), Code(JERR_BAD_PROGRESSION));
+  }
+}
+
+}  // namespace
+}  // namespace pp
