@@ -245,5 +245,110 @@ TEST(GifConformance, OtherFilesEndAsOurRulesSay) {
   for (int y = 0; y < 50; ++y) ASSERT_EQ(f.PixelAt(24, y), kWhite);
 }
 
+struct PygifTest {
+  std::string input;
+  std::string frame0;  // raw RGBA of the first expected canvas; "" when none
+  std::string frame1;
+};
+
+PygifTest ReadPygifConf(const std::string& name) {
+  Bytes raw = test::ReadBytes(test::TestData("gif/pygif-suite/" + name + ".conf"));
+  std::istringstream in(std::string(raw.begin(), raw.end()));
+  PygifTest t;
+  std::string section;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] == '[') section = line;
+    size_t eq = line.find(" = ");
+    if (eq == std::string::npos) continue;
+    std::string key = line.substr(0, eq), value = line.substr(eq + 3);
+    if (section == "[config]" && key == "input") t.input = value;
+    if (section == "[frame0]" && key == "pixels") t.frame0 = value;
+    if (section == "[frame1]" && key == "pixels") t.frame1 = value;
+  }
+  return t;
+}
+
+// pygif's canvas starts transparent; shown over white it is what we paint.
+std::vector<Rgb> OverWhite(const Bytes& rgba) {
+  std::vector<Rgb> out;
+  for (size_t i = 0; i + 4 <= rgba.size(); i += 4)
+    out.push_back(rgba[i + 3] == 0 ? kWhite : Rgb{rgba[i], rgba[i + 1], rgba[i + 2]});
+  return out;
+}
+
+std::vector<Rgb> Frame0(const PygifTest& t) {
+  return OverWhite(test::ReadBytes(test::TestData("gif/pygif-suite/" + t.frame0)));
+}
+
+// Every pygif test: where our rules differ from its composited canvases, the
+// expectation is stated here with its reason; every other test must show
+// exactly its first canvas over white.
+TEST(GifConformance, PygifSuite) {
+  const Rgb kBlack{0, 0, 0};
+  const std::map<std::string, std::string> outcome = {
+      {"zero-width", "0x1 24"},  // a screen with no frame is white; pygif gives no frame
+      {"zero-height", "1x0 24"},
+      {"zero-size", "0x0 24"},
+      {"image-zero-width", "Circular decoder table entry"},  // its code size byte reads 59
+      {"image-zero-height", "Premature end of data"},  // a local table is flagged, the file ends
+      {"image-zero-size", "Premature end of data"},
+      {"invalid-code", "Circular decoder table entry"},
+      {"overflow-codes", "Circular decoder table entry"},  // minimum code size 12
+      {"overflow-codes-max", "Circular decoder table entry"},
+      {"max-size", "Picture too large (65535 x 65535 pixels)"},
+      {"unknown-extension", "Unknown extension type"},
+      {"images-overlap", "1x1 8"},  // pygif shows the second image, merged over the first
+      {"plain-text", "40x8 8"},     // the text block is skipped; pygif gives no frame
+  };
+  Bytes list = test::ReadBytes(test::TestData("gif/pygif-suite/TESTS"));
+  std::istringstream in(std::string(list.begin(), list.end()));
+  int compared = 0;
+  for (std::string name; std::getline(in, name);) {
+    if (name.empty()) continue;
+    PygifTest t = ReadPygifConf(name);
+    if (outcome.count(name)) {
+      EXPECT_EQ(Outcome("pygif-suite/" + t.input), outcome.at(name)) << name;
+      continue;
+    }
+    TBitmap b = DecodeFile("pygif-suite/" + t.input);
+    std::vector<Rgb> got = test::Pixels(b), want;
+    if (name == "invalid-colors") {
+      want = {kBlack};  // index 2 of a 2-entry table; pygif refuses the file
+    } else if (name == "image-outside-bg") {
+      // As large as the screen, so shown as it is wherever it is placed; the
+      // same frame as image-overlap-bg.
+      want = test::Pixels(DecodeFile("pygif-suite/image-overlap-bg.gif"));
+      EXPECT_EQ(b.Bpp(), 8);
+    } else if (name == "image-overlap-bg") {
+      want = Frame0(t);  // frame placed at (1,1): its first pixel is pygif's last
+      EXPECT_EQ(b.Bpp(), 8);
+      EXPECT_EQ(got[0], want[3]);
+      continue;
+    } else if (name == "images-combine") {
+      want = Frame0(t);  // pygif merges four 1x1 images; ours is the first alone
+      std::fill(want.begin() + 1, want.end(), kWhite);
+    } else if (name == "high-color") {
+      want = Frame0(t);  // four 16x16 images merged; ours is the top-left one on white
+      for (size_t i = 0; i < want.size(); ++i)
+        if (i % 32 >= 16 || i / 32 >= 16) want[i] = kWhite;
+    } else if (name == "transparent") {
+      // Transparency is not honoured: the pixel shows entry 2 of the table.
+      Bytes file = test::ReadBytes(test::TestData("gif/pygif-suite/" + t.input));
+      want = Frame0(t);
+      want[0] = {file[13 + 6], file[13 + 7], file[13 + 8]};
+    } else if (name == "dispose-restore-previous") {
+      // pygif merges a 1x1 image at (0,0) into frame0; frame1 restores that
+      // pixel of the first image.
+      want = Frame0(t);
+      want[0] = OverWhite(test::ReadBytes(test::TestData("gif/pygif-suite/" + t.frame1)))[0];
+    } else {
+      want = Frame0(t);
+    }
+    EXPECT_EQ(got, want) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 0) << "no pygif test was read";
+}
+
 }  // namespace
 }  // namespace pp
