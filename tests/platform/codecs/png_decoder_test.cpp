@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/codecs/png_format.h"
 #include "platform/codecs/png_object.h"
 #include "platform/error.h"
 #include "support/test_support.h"
@@ -195,6 +197,15 @@ std::vector<Case> Cases() {
 
 TEST(PngDecoderTest, EveryFaultRaisesItsMessage) {
   for (const Case& c : Cases()) EXPECT_EQ(ErrorOf(c.file), c.message) << c.what;
+}
+
+TEST(PngDecoderTest, InflaterErrorNames) {
+  const std::pair<int, const char*> names[] = {
+      {Z_DATA_ERROR, "data error (-3)"},         {Z_BUF_ERROR, "buffer error (-5)"},
+      {Z_MEM_ERROR, "insufficient memory (-4)"}, {Z_STREAM_ERROR, "stream error (-2)"},
+      {Z_NEED_DICT, "need dictionary (2)"},      {Z_VERSION_ERROR, "incompatible version (-6)"},
+  };
+  for (const auto& [code, name] : names) EXPECT_EQ(png::InflateErrorName(code), name);
 }
 
 TEST(PngDecoderTest, ImageDataThatCannotFillThePictureFailsBeforeAllocation) {
