@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "app/form2.h"
+#include "catalogue/image_file_list.h"
+#include "platform/codecs/gif_image.h"
+#include "platform/codecs/jpeg_image.h"
+#include "platform/codecs/png_object.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/widgets/image_control.h"
+#include "platform/widgets/image_list.h"
+#include "platform/widgets/list_view.h"
+#include "platform/widgets/shell_tree_view.h"
+#include "platform/widgets/splitter.h"
+
+namespace pp {
+
+// The main window. Its controls sit where the 96-dpi layout puts them; only
+// the status bar and Splitter1 follow a resize. Handlers are defined beside
+// the behaviour they belong to (thumbs/, upload/).
+class TForm1 : public QWidget {
+ public:
+  // Empty folders mean the user's real desktop and home.
+  explicit TForm1(QWidget* parent = nullptr, const QString& desktop_dir = {},
+                  const QString& home_dir = {});
+  ~TForm1() override;
+
+  QWidget* Splitter1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QFrame* ScrollBox1 = nullptr;
+  TShellTreeView* ShellTreeView1 = nullptr;
+  TSplitter* Splitter2 = nullptr;
+  QFrame* Panel1 = nullptr;
+  TImage* Image1 = nullptr;
+  TImageList* ImageList1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  TListView* ListView1 = nullptr;
+  TListView* ListView2 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button5 = nullptr;
+
+  void FormCreate(QObject* Sender);
+  void FormDestroy(QObject* Sender);
+  void ShellTreeView1Change(QObject* Sender);
+  void ListView1Click(QObject* Sender);
+  void ListView1SelectItem(QObject* Sender, int Item, bool Selected);
+  void ListView2Click(QObject* Sender);
+  void ListView2SelectItem(QObject* Sender, int Item, bool Selected);
+  void ListView2DragOver(QObject* Sender, QObject* Source, int X, int Y, bool& Accept);
+  void ListView2DragDrop(QObject* Sender, QObject* Source, int X, int Y);
+  void Button1Click(QObject* Sender);
+  void Button2Click(QObject* Sender);
+  void Button3Click(QObject* Sender);
+  void Button4Click(QObject* Sender);
+  void Button5Click(QObject* Sender);
+
+  void BuildThumbnails();
+  void ShowPreview(const std::string& path);
+
+  // State the handlers keep, for whoever needs to watch it.
+  QProgressBar* ProgressBar() const { return FProgressBar; }
+  bool FolderReady() const { return FFolderReady; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateScrollBox();
+  void CreateLists();
+  void CreateButtons();
+  void ConnectEvents();
+
+  QProgressBar* FProgressBar = nullptr;
+  std::unique_ptr<TBitmap> FThumbSource;
+  std::unique_ptr<TBitmap> FThumbTile;
+  std::unique_ptr<TBitmap> FPreviewSource;
+  std::unique_ptr<TGIFImage> FThumbGif, FPreviewGif;
+  std::unique_ptr<TPNGObject> FThumbPng, FPreviewPng;
+  std::unique_ptr<TJPEGImage> FThumbJpeg, FPreviewJpeg;
+  bool FFolderReady = false;
+  std::unique_ptr<TImageList> image_list_;
+};
+
+extern TForm1* Form1;
+extern TForm2* Form2;
+extern TImageFileList* ImageFiles;
+// Set by the first click on either list; until then selections show no preview.
+extern bool ListClicked;
+
+}  // namespace pp

@@ -1,0 +1,27 @@
+#include "platform/widgets/bitmap_image.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace pp {
+
+QImage ToQImage(const TBitmap& bitmap) {
+  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB888);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    uchar* line = image.scanLine(y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      Rgb c = bitmap.PixelAt(x, y);
+      line[3 * x] = c.r;
+      line[3 * x + 1] = c.g;
+      line[3 * x + 2] = c.b;
+    }
+  }
+  return image;
+}
+
+Rgb ButtonFaceColor() {
+  QColor c = QGuiApplication::palette().color(QPalette::Button);
+  return Rgb{uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())};
+}
+
+}  // namespace pp

@@ -1,0 +1,52 @@
+#include "platform/widgets/image_control.h"
+
+#include <QPainter>
+
+#include "platform/graphics/canvas.h"
+#include "platform/widgets/bitmap_image.h"
+
+namespace pp {
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::SetPicture(const TBitmap& picture) {
+  picture_ = picture;
+  picture_.ClearTransparent();
+  rendered_valid_ = false;
+  if (auto_size_) resize(picture_.Width(), picture_.Height());
+  update();
+}
+
+void TImage::SetAutoSize(bool on) {
+  auto_size_ = on;
+  if (on) resize(picture_.Width(), picture_.Height());
+}
+
+void TImage::SetStretch(bool on) {
+  stretch_ = on;
+  rendered_valid_ = false;
+  update();
+}
+
+const QImage& TImage::Rendered() {
+  QSize target = stretch_ ? size() : QSize(picture_.Width(), picture_.Height());
+  if (rendered_valid_ && rendered_.size() == target) return rendered_;
+  if (target == QSize(picture_.Width(), picture_.Height())) {
+    rendered_ = ToQImage(picture_);
+  } else {
+    TBitmap scaled;
+    scaled.SetSize(target.width(), target.height(), 24);
+    TCanvas(scaled).StretchDraw({0, 0, target.width(), target.height()}, picture_);
+    rendered_ = ToQImage(scaled);
+  }
+  rendered_valid_ = true;
+  return rendered_;
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (picture_.Empty() || width() <= 0 || height() <= 0) return;
+  QPainter painter(this);
+  painter.drawImage(0, 0, Rendered());
+}
+
+}  // namespace pp

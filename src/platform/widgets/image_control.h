@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/graphics/bitmap.h"
+
+namespace pp {
+
+// Shows one picture, always opaque: at its natural size from the top left,
+// or with stretch on over the whole client area, sampled like every other
+// stretch in the program. It keeps its own copy, so the bitmap it was given
+// may be reused at once.
+class TImage : public QWidget {
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+
+  void SetPicture(const TBitmap& picture);
+  const TBitmap& Picture() const { return picture_; }
+  // On: the control takes the picture's size now and whenever it changes.
+  void SetAutoSize(bool on);
+  bool AutoSize() const { return auto_size_; }
+  void SetStretch(bool on);
+  bool Stretch() const { return stretch_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const QImage& Rendered();
+
+  TBitmap picture_;
+  bool auto_size_ = false;
+  bool stretch_ = false;
+  QImage rendered_;
+  bool rendered_valid_ = false;
+};
+
+}  // namespace pp

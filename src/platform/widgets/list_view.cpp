@@ -1,0 +1,269 @@
+#include "platform/widgets/list_view.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/widgets/image_list.h"
+
+namespace pp {
+
+namespace {
+
+enum Role { kImageIndexRole = Qt::UserRole, kSubItemsRole, kPathRole, kCellRole };
+
+constexpr int kIconSide = TImageList::kSide;
+// One grid cell: the image with room for about three lines of caption.
+constexpr QSize kCell(100, 124);
+constexpr int kDragDistance = 5;
+const char kDragMime[] = "application/x-photopick-list-items";
+
+// Draws selected items as selected only while their list has the focus, and
+// keeps a long caption inside its grid cell.
+class ItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit ItemDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    return hint.boundedTo(kCell - QSize(4, 4));
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!view_->hasFocus()) option->state &= ~QStyle::State_Selected;
+  }
+
+ private:
+  QAbstractItemView* view_;
+};
+
+}  // namespace
+
+TListView::TListView(QWidget* parent) : QListWidget(parent) {
+  setViewMode(QListView::IconMode);
+  setIconSize(QSize(kIconSide, kIconSide));
+  // Free movement is what lets every item keep its own place; the user still
+  // cannot move items, as all drags and drops are handled here.
+  setMovement(QListView::Free);
+  setDragEnabled(false);
+  SetAcceptsDrops(false);
+  setFlow(QListView::LeftToRight);
+  setWrapping(true);
+  setResizeMode(QListView::Fixed);
+  setWordWrap(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  setItemDelegate(new ItemDelegate(this));
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TListView::OnSelectionChanged);
+}
+
+void TListView::SetAcceptsDrops(bool on) {
+  // The view's own drop handling is never used; the viewport must still
+  // accept drops for ours to be asked.
+  setAcceptDrops(on);
+  viewport()->setAcceptDrops(on);
+}
+
+void TListView::AppendItem(TListItem item) {
+  if (item.picture.isNull() && large_images_ && item.image_index >= 0 &&
+      item.image_index < large_images_->Count())
+    item.picture = large_images_->At(item.image_index);
+  auto* row = new QListWidgetItem(QIcon(item.picture), item.caption);
+  row->setFlags(row->flags() | Qt::ItemIsEditable);
+  row->setData(kImageIndexRole, item.image_index);
+  row->setData(kSubItemsRole, item.sub_items);
+  row->setData(kPathRole, item.path);
+  row->setData(kCellRole, NextCell());
+  addItem(row);
+}
+
+TListItem TListView::Item(int index) const {
+  const QListWidgetItem* row = item(index);
+  TListItem result;
+  if (!row) return result;
+  result.caption = row->text();
+  result.image_index = row->data(kImageIndexRole).toInt();
+  result.sub_items = row->data(kSubItemsRole).toStringList();
+  result.path = row->data(kPathRole).toString();
+  result.picture = row->icon().pixmap(QSize(kIconSide, kIconSide));
+  return result;
+}
+
+std::vector<int> TListView::SelectedIndices() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+bool TListView::HasSelection() const { return selectionModel()->hasSelection(); }
+
+void TListView::DeleteItems(std::vector<int> indices) {
+  std::sort(indices.begin(), indices.end(), std::greater<int>());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  bool was_enabled = updatesEnabled();
+  setUpdatesEnabled(false);
+  deleting_ = true;
+  for (int row : indices) delete takeItem(row);
+  deleting_ = false;
+  setUpdatesEnabled(was_enabled);
+}
+
+void TListView::ClearItems() {
+  deleting_ = true;
+  clear();
+  deleting_ = false;
+}
+
+void TListView::SelectAllItems() { selectAll(); }
+
+void TListView::BeginUpdate() { setUpdatesEnabled(false); }
+
+void TListView::EndUpdate() { setUpdatesEnabled(true); }
+
+void TListView::OnSelectionChanged(const QItemSelection& selected,
+                                   const QItemSelection& deselected) {
+  if (deleting_) return;
+  std::vector<int> rows;
+  for (const QModelIndex& index : selected.indexes()) rows.push_back(index.row());
+  for (const QModelIndex& index : deselected.indexes()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (int row : rows) emit SelectItem(row, selectionModel()->isSelected(model()->index(row, 0)));
+}
+
+QPoint TListView::CellPosition(int cell) const {
+  int columns = std::max(1, viewport()->width() / kCell.width());
+  return QPoint(cell % columns * kCell.width(), cell / columns * kCell.height());
+}
+
+int TListView::NextCell() const {
+  int next = 0;
+  for (int row = 0; row < count(); ++row)
+    next = std::max(next, item(row)->data(kCellRole).toInt() + 1);
+  return next;
+}
+
+void TListView::doItemsLayout() {
+  QListWidget::doItemsLayout();
+  for (int row = 0; row < count(); ++row) {
+    QModelIndex index = model()->index(row, 0);
+    QPoint cell = CellPosition(index.data(kCellRole).toInt());
+    int width = std::min(rectForIndex(index).width(), kCell.width());
+    setPositionForIndex(cell + QPoint((kCell.width() - width) / 2, 2), index);
+  }
+}
+
+void TListView::mousePressEvent(QMouseEvent* event) {
+  QListWidget::mousePressEvent(event);
+  QPoint pos = event->position().toPoint();
+  QModelIndex index = indexAt(pos);
+  bool left = event->button() == Qt::LeftButton;
+  bool modified = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  left_pressed_ = left;
+  item_pressed_ = left && index.isValid();
+  drag_candidate_ = auto_drag_ && item_pressed_ && !modified && selectionModel()->isSelected(index);
+  press_pos_ = pos;
+}
+
+void TListView::mouseMoveEvent(QMouseEvent* event) {
+  // A press on an item never rubber-bands; it may only start a drag.
+  if (!item_pressed_ || !(event->buttons() & Qt::LeftButton)) {
+    QListWidget::mouseMoveEvent(event);
+    return;
+  }
+  QPoint moved = event->position().toPoint() - press_pos_;
+  if (drag_candidate_ &&
+      (std::abs(moved.x()) >= kDragDistance || std::abs(moved.y()) >= kDragDistance)) {
+    drag_candidate_ = item_pressed_ = left_pressed_ = false;
+    StartDrag();
+  }
+}
+
+void TListView::mouseReleaseEvent(QMouseEvent* event) {
+  QListWidget::mouseReleaseEvent(event);
+  bool click = left_pressed_ && event->button() == Qt::LeftButton;
+  left_pressed_ = item_pressed_ = drag_candidate_ = false;
+  if (click) emit Click();
+}
+
+void TListView::StartDrag() {
+  emit Click();
+  auto* mime = new QMimeData;
+  mime->setData(kDragMime, QByteArray());
+  auto* drag = new QDrag(this);
+  drag->setMimeData(mime);
+  std::vector<int> rows = SelectedIndices();
+  if (rows.size() == 1) {
+    drag->setPixmap(item(rows[0])->icon().pixmap(QSize(kIconSide, kIconSide)));
+    drag->setHotSpot(QPoint(kIconSide / 2, kIconSide / 2));
+  }
+  drag->exec(Qt::MoveAction);
+}
+
+void TListView::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void TListView::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  viewport()->update();
+}
+
+bool TListView::AskDragOver(QDropEvent* event) {
+  bool accept = false;
+  emit DragOver(event->source(), event->position().toPoint(), accept);
+  return accept;
+}
+
+void TListView::SetDropTarget(int row) {
+  if (row == drop_target_) return;
+  drop_target_ = row;
+  viewport()->update();
+}
+
+void TListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (AskDragOver(event)) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    SetDropTarget(indexAt(event->position().toPoint()).row());
+  } else {
+    event->ignore();
+    SetDropTarget(-1);
+  }
+}
+
+void TListView::dragLeaveEvent(QDragLeaveEvent*) { SetDropTarget(-1); }
+
+void TListView::dropEvent(QDropEvent* event) {
+  SetDropTarget(-1);
+  if (!AskDragOver(event)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+  emit DragDrop(event->source(), event->position().toPoint());
+}
+
+void TListView::paintEvent(QPaintEvent* event) {
+  QListWidget::paintEvent(event);
+  if (drop_target_ < 0) return;
+  QPainter painter(viewport());
+  QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+  highlight.setAlpha(110);
+  painter.fillRect(visualRect(model()->index(drop_target_, 0)), highlight);
+}
+
+}  // namespace pp

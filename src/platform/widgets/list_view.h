@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QListWidget>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pp {
+
+class TImageList;
+
+// What a list view shows for one entry. The picture is the item's own copy of
+// its image-list entry, so emptying the image list later does not blank it.
+struct TListItem {
+  QString caption;
+  int image_index = -1;
+  QStringList sub_items;
+  QString path;  // the picture file the item stands for
+  QPixmap picture;
+};
+
+// A list view in icon view: 80x80 images with captions wrapped underneath,
+// multi-selection shown only while the list has the focus, captions editable
+// in place. Items keep the grid cell they were given: deleting leaves a
+// hole, and the list never re-flows by itself.
+class TListView : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit TListView(QWidget* parent = nullptr);
+
+  void SetLargeImages(const TImageList* images) { large_images_ = images; }
+  // Lets a left press on a selected item start a drag after 5 pixels.
+  void SetAutoDrag(bool on) { auto_drag_ = on; }
+  // Drops are offered to DragOver and, when accepted there, to DragDrop.
+  void SetAcceptsDrops(bool on);
+
+  // Appends an item; a missing picture is taken from the large images.
+  void AppendItem(TListItem item);
+  TListItem Item(int index) const;
+  std::vector<int> SelectedIndices() const;
+  bool HasSelection() const;
+  // Deletes the given items with one repaint at the end; the others keep
+  // their places. Raises no selection events.
+  void DeleteItems(std::vector<int> indices);
+  void ClearItems();
+  // Selects every item in index order; SelectItem for each that was not.
+  void SelectAllItems();
+  // Stops repainting until EndUpdate.
+  void BeginUpdate();
+  void EndUpdate();
+  // Row of the item highlighted as drop target, -1 for none.
+  int DropTarget() const { return drop_target_; }
+
+ signals:
+  // Once per item whose selected state changed, in index order, after the change.
+  void SelectItem(int index, bool selected);
+  // A left press and release on an item or the background, or a drag start.
+  void Click();
+  void DragOver(QObject* source, QPoint pos, bool& accept);
+  void DragDrop(QObject* source, QPoint pos);
+
+ protected:
+  void doItemsLayout() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+  bool AskDragOver(QDropEvent* event);
+  void SetDropTarget(int row);
+  void StartDrag();
+  QPoint CellPosition(int cell) const;
+  int NextCell() const;
+
+  const TImageList* large_images_ = nullptr;
+  bool auto_drag_ = false;
+  bool drag_candidate_ = false;
+  bool left_pressed_ = false;
+  bool item_pressed_ = false;
+  bool deleting_ = false;
+  QPoint press_pos_;
+  int drop_target_ = -1;
+};
+
+}  // namespace pp

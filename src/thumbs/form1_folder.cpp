@@ -1,0 +1,87 @@
+#include <QCoreApplication>
+
+#include "app/form1.h"
+#include "catalogue/loaders.h"
+#include "platform/files/files.h"
+#include "platform/widgets/bitmap_image.h"
+#include "platform/widgets/screen_cursor.h"
+#include "thumbs/tile.h"
+
+namespace pp {
+
+namespace {
+
+// Hourglass and disabled window for as long as it lives, failures included.
+class BusyWindow {
+ public:
+  explicit BusyWindow(QWidget& window) : window_(window) {
+    SetHourglassCursor();
+    window_.setEnabled(false);
+  }
+  ~BusyWindow() {
+    window_.setEnabled(true);
+    SetDefaultCursor();
+  }
+  BusyWindow(const BusyWindow&) = delete;
+  BusyWindow& operator=(const BusyWindow&) = delete;
+
+ private:
+  QWidget& window_;
+};
+
+// Runs the end of a pass whether the loop finished or a file failed.
+template <class F>
+class PassEnd {
+ public:
+  explicit PassEnd(F end) : end_(end) {}
+  ~PassEnd() { end_(); }
+  PassEnd(const PassEnd&) = delete;
+  PassEnd& operator=(const PassEnd&) = delete;
+
+ private:
+  F end_;
+};
+
+}  // namespace
+
+void TForm1::ShellTreeView1Change(QObject*) {
+  if (!FFolderReady) return;
+  std::string path = ShellTreeView1->SelectedPath().toStdString();
+  if (!DirectoryExists(path)) return;
+  if (!path.empty() && path.back() == '/') path.pop_back();
+  ImageFiles->ScanFolder(path);
+  BusyWindow busy(*this);
+  BuildThumbnails();
+}
+
+void TForm1::BuildThumbnails() {
+  FFolderReady = false;
+  ListView1->ClearItems();
+  ImageList1->Clear();
+  SetHourglassCursor();
+  FProgressBar->setRange(0, ImageFiles->Count());
+  FProgressBar->show();
+  ListView1->BeginUpdate();
+  PassEnd end([this] {
+    ListView1->EndUpdate();
+    FProgressBar->hide();
+    SetDefaultCursor();
+    FFolderReady = true;
+  });
+  for (int i = 0; i < ImageFiles->Count(); ++i) {
+    ImageFiles->SetCurrent(i);
+    const std::string& path = ImageFiles->CurrentPath();
+    DecodeByKind(path, *FThumbJpeg, *FThumbGif, *FThumbPng, *FThumbSource);
+    DrawTile(*FThumbTile, *FThumbSource, ButtonFaceColor());
+    int image = ImageList1->Add(*FThumbTile);
+    ListView1->AppendItem({QString::fromStdString(ImageFiles->CurrentFileName()),
+                           image,
+                           {},
+                           QString::fromStdString(path),
+                           {}});
+    FProgressBar->setValue(i);
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace pp

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/error_box.h"
+#include "app/event_table.h"
+#include "app/window_fixture.h"
+#include "platform/error.h"
+
+namespace pp {
+namespace {
+
+TEST(ErrorBoxText, PeriodAddedOnlyAfterCharactersSortingAfterThePeriod) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"JPEG error #53", "JPEG error #53."},
+      {"Invalid GIF signature", "Invalid GIF signature."},
+      {"key:", "key:."},
+      {"Rename to 資料 failed", "Rename to 資料 failed."},
+      {"Ends with a period.", "Ends with a period."},
+      {"Circular (table)", "Circular (table)"},
+      {"Stop!", "Stop!"},
+      {"comma,", "comma,"},
+      {"dash-", "dash-"},
+      {"space ", "space "},
+      {"slash/", "slash/."},
+      {"", ""},
+      {"error\n(IHDR chunk is not the first)", "error\n(IHDR chunk is not the first)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+}
+
+TEST(ProgramTitle, FileNameCutAtFirstDotAndLowerCasedAfterTheFirstCharacter) {
+  struct Case {
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {"/usr/bin/photopick", "photopick"},
+      {"/opt/PhotoPick", "Photopick"},
+      {"/opt/PHOTO.PICK.bin", "Photo"},
+      {"/home/a.b/Tool", "Tool"},
+      {"/x/.hidden", ""},
+      {"/x/Élan", "Élan"},
+      {"/x/ÅBC", "Åbc"},
+      {"relative/Name.exe", "Name"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ProgramTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+}
+
+class RunHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetErrorBox(&box_); }
+  void TearDown() override { SetErrorBox(nullptr); }
+  test::CapturedErrorBox box_;
+};
+
+TEST_F(RunHandlerTest, FailureReachesTheBoxWithTextRuleAndProgramTitle) {
+  RunHandler([] { throw Error("JPEG error #42"); });
+  RunHandler([] { throw std::runtime_error("Stream read error"); });
+  ASSERT_EQ(box_.shown.size(), 2u);
+  EXPECT_EQ(box_.shown[0].text, "JPEG error #42.");
+  EXPECT_EQ(box_.shown[1].text, "Stream read error.");
+  EXPECT_EQ(box_.shown[0].caption, "error_box_gui_test");
+}
+
+TEST_F(RunHandlerTest, CleanUpRunsBeforeTheBoxAndTheRestOfTheHandlerDoesNot) {
+  struct Restore {
+    bool& flag;
+    ~Restore() { flag = true; }
+  };
+  bool restored = false, restored_when_shown = false, went_on = false;
+  box_.on_show = [&] { restored_when_shown = restored; };
+  RunHandler([&] {
+    Restore restore{restored};
+    throw Error("Premature end of data");
+    went_on = true;
+  });
+  EXPECT_TRUE(restored_when_shown);
+  EXPECT_FALSE(went_on);
+}
+
+TEST_F(RunHandlerTest, HandlerThatSucceedsShowsNothing) {
+  int runs = 0;
+  RunHandler([&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(box_.shown.empty());
+}
+
+}  // namespace
+}  // namespace pp

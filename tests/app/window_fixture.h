@@ -1,0 +1,142 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/error_box.h"
+#include "app/form1.h"
+#include "platform/graphics/bitmap.h"
+#include "support/test_support.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace pp::test {
+
+// A 24-bit bitmap file whose pixel (x, y) has colour(x, y).
+inline void WriteBmp(const std::string& path, int width, int height,
+                     const std::function<Rgb(int, int)>& colour) {
+  int stride = (width * 3 + 3) / 4 * 4;
+  uint32_t data_size = uint32_t(stride * height), file_size = 54 + data_size;
+  std::vector<uint8_t> bytes(file_size, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(2, file_size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(width));
+  put32(22, uint32_t(height));
+  bytes[26] = 1;
+  bytes[28] = 24;
+  put32(34, data_size);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bytes.data() + 54 + size_t(height - 1 - y) * size_t(stride);
+    for (int x = 0; x < width; ++x) {
+      Rgb c = colour(x, y);
+      row[3 * x] = c.b;
+      row[3 * x + 1] = c.g;
+      row[3 * x + 2] = c.r;
+    }
+  }
+  WriteBytes(path, bytes);
+}
+
+inline void WriteSolidBmp(const std::string& path, int width, int height, Rgb colour) {
+  WriteBmp(path, width, height, [colour](int, int) { return colour; });
+}
+
+inline Rgb RgbAt(const QImage& image, int x, int y) {
+  QRgb c = image.pixel(x, y);
+  return Rgb{uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))};
+}
+
+// Keeps what the central error box would show, and lets a test look at the
+// program's state at that moment.
+class CapturedErrorBox : public TErrorBox {
+ public:
+  struct Shown {
+    QString text, caption;
+  };
+  std::vector<Shown> shown;
+  std::function<void()> on_show;
+
+  void Show(const QString& text, const QString& caption) override {
+    shown.push_back({text, caption});
+    if (on_show) on_show();
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const Shown& s : shown) texts << s.text;
+    return texts;
+  }
+};
+
+// The main window on a made-up desktop and home; the error box captured.
+// Folders and files go under Desktop() before StartWindow(), since the tree
+// reads the desktop level once, at start-up.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(Desktop());
+    std::filesystem::create_directories(home_.path() + "/home");
+    ListClicked = false;
+    SetErrorBox(&box_);
+  }
+
+  void TearDown() override {
+    form_.reset();
+    SetErrorBox(nullptr);
+  }
+
+  std::string Desktop() const { return home_.path() + "/Desktop"; }
+  std::string Folder(const std::string& name) const {
+    std::string path = Desktop() + "/" + name;
+    std::filesystem::create_directories(path);
+    return path;
+  }
+
+  void StartWindow() {
+    form_ = std::make_unique<TForm1>(nullptr, QString::fromStdString(Desktop()),
+                                     QString::fromStdString(home_.path() + "/home"));
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  QTreeWidgetItem* Node(const QString& caption) const {
+    auto found = form_->ShellTreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) ADD_FAILURE() << "no tree node " << caption.toStdString();
+    return found.isEmpty() ? nullptr : found.front();
+  }
+
+  // Selects a node the way a click does: the tree raises its change event.
+  void Pick(const QString& caption) { form_->ShellTreeView1->setCurrentItem(Node(caption)); }
+
+  QStringList Captions(const TListView* list) const {
+    QStringList captions;
+    for (int i = 0; i < list->count(); ++i) captions << list->item(i)->text();
+    return captions;
+  }
+
+  std::vector<std::string> Catalogue() const {
+    std::vector<std::string> paths;
+    for (int i = 0; i < ImageFiles->Count(); ++i) paths.push_back(ImageFiles->Path(i));
+    return paths;
+  }
+
+  TempDir home_;
+  CapturedErrorBox box_;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace pp::test
