@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/window_fixture.h"
+
+namespace pp {
+namespace {
+
+using test::WindowTest;
+
+class PreviewTest : public WindowTest {
+ protected:
+  // One bitmap per size, named p1, p2, ... so they list in that order; the
+  // folder is picked and the pass has run.
+  void ListPictures(const std::vector<QSize>& sizes) {
+    std::string folder = Folder("pics");
+    for (size_t i = 0; i < sizes.size(); ++i)
+      test::WriteSolidBmp(folder + "/p" + std::to_string(i + 1) + ".bmp", sizes[i].width(),
+                          sizes[i].height(), {uint8_t(20 * i), 100, 100});
+    StartWindow();
+    Pick("pics");
+    ASSERT_EQ(form_->ListView1->count(), int(sizes.size()));
+  }
+
+  void ClickItem(TListView* list, int index, Qt::KeyboardModifiers modifiers = {}) {
+    QPoint at = list->visualItemRect(list->item(index)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
+  }
+
+  QSize Shown() const {
+    return QSize(form_->Image1->Picture().Width(), form_->Image1->Picture().Height());
+  }
+};
+
+TEST_F(PreviewTest, FirstClickSelectsWithoutPreviewAndTheNextShowsOne) {
+  ListPictures({{30, 20}, {40, 50}, {60, 10}});
+  ClickItem(form_->ListView1, 0);
+  EXPECT_TRUE(form_->ListView1->item(0)->isSelected());
+  EXPECT_TRUE(form_->Image1->Picture().Empty());
+  ClickItem(form_->ListView1, 1);
+  EXPECT_EQ(Shown(), QSize(40, 50));
+  EXPECT_TRUE(form_->Image1->isVisible());
+  EXPECT_EQ(ImageFiles->Current(), 1);
+}
+
+TEST_F(PreviewTest, KeyboardAndSelectAllBeforeAnyClickShowNothing) {
+  ListPictures({{30, 20}, {40, 50}});
+  form_->ListView1->setFocus();
+  QTest::keyClick(form_->ListView1, Qt::Key_Right);
+  QTest::keyClick(form_->ListView1, Qt::Key_Right);
+  EXPECT_TRUE(form_->ListView1->HasSelection());
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(form_->ListView1->SelectedIndices(), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(form_->Image1->Picture().Empty());
+  EXPECT_FALSE(ListClicked);
+}
+
+TEST_F(PreviewTest, DeselectingTheLastSelectedItemHidesThePreview) {
+  ListPictures({{30, 20}, {40, 50}});
+  ClickItem(form_->ListView1, 0);
+  ClickItem(form_->ListView1, 1);
+  ClickItem(form_->ListView1, 0, Qt::ControlModifier);
+  // Item 0's state changed and item 1 is still selected: item 0 is shown.
+  EXPECT_EQ(Shown(), QSize(30, 20));
+  EXPECT_TRUE(form_->Image1->isVisible());
+  ClickItem(form_->ListView1, 1, Qt::ControlModifier);
+  ClickItem(form_->ListView1, 0, Qt::ControlModifier);
+  EXPECT_FALSE(form_->ListView1->HasSelection());
+  EXPECT_FALSE(form_->Image1->isVisible());
+}
+
+TEST_F(PreviewTest, PictureIsPlacedAtNaturalSizeOrScaledIntoThePanelSquare) {
+  struct Case {
+    QSize picture;
+    QRect placed;
+  } cases[] = {
+      {{120, 90}, {38, 47, 120, 90}},   {{197, 185}, {0, 0, 197, 185}},
+      {{800, 600}, {6, 23, 185, 138}},  {{600, 800}, {29, 0, 138, 185}},
+      {{1000, 1000}, {6, 0, 185, 185}}, {{198, 185}, {6, 6, 185, 172}},
+      {{197, 186}, {6, 5, 185, 174}},   {{185, 186}, {6, 0, 184, 185}},
+      {{1, 1}, {98, 92, 1, 1}},
+  };
+  std::vector<QSize> sizes;
+  for (const Case& c : cases) sizes.push_back(c.picture);
+  ListPictures(sizes);
+  ASSERT_EQ(form_->Panel1->size(), QSize(197, 185));
+  ListClicked = true;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    form_->ListView1->clearSelection();
+    form_->ListView1->item(int(i))->setSelected(true);
+    EXPECT_EQ(Shown(), cases[i].picture);
+    EXPECT_EQ(form_->Image1->geometry(), cases[i].placed)
+        << cases[i].picture.width() << "x" << cases[i].picture.height();
+    EXPECT_TRUE(form_->Image1->isVisible());
+  }
+}
+
+TEST_F(PreviewTest, UnreadableFileLeavesPreviewHiddenAndReportsTheMessage) {
+  ListPictures({{30, 20}, {40, 50}});
+  test::WriteText(ImageFiles->Path(1), "no longer a bitmap");
+  ClickItem(form_->ListView1, 0);
+  ClickItem(form_->ListView1, 0, Qt::ControlModifier);
+  ClickItem(form_->ListView1, 0);
+  ASSERT_EQ(Shown(), QSize(30, 20));
+  ClickItem(form_->ListView1, 1);
+  EXPECT_TRUE(box_.Texts().contains("Bitmap image is not valid."));
+  EXPECT_FALSE(form_->Image1->isVisible());
+  EXPECT_EQ(Shown(), QSize(30, 20));
+}
+
+TEST_F(PreviewTest, SelectAllAfterTheFirstClickDecodesEachNewItemAndEndsOnTheLast) {
+  ListPictures({{10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}});
+  ClickItem(form_->ListView1, 1);
+  std::vector<int> shown;
+  QObject::connect(form_->ListView1, &TListView::SelectItem,
+                   [&](int index, bool) { shown.push_back(index); });
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(shown, (std::vector<int>{0, 2, 3, 4}));
+  EXPECT_EQ(Shown(), QSize(50, 10));
+  EXPECT_EQ(QApplication::focusWidget(), form_->ListView1);
+}
+
+}  // namespace
+}  // namespace pp
