@@ -41,7 +41,8 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
   } else {
     Put(info, uint32_t(s.width), 4), Put(info, uint32_t(s.height), 4);
     Put(info, s.planes, 2), Put(info, s.bpp, 2);
-    Put(info, s.compression, 4), Put(info, 0, 12), Put(info, s.colors, 4), Put(info, 0, 4);
+    Put(info, s.compression, 4), Put(info, 0, 4), Put(info, 0, 8);
+    Put(info, s.colors, 4), Put(info, 0, 4);
     while (info.size() < s.header_size) info.push_back(0);
   }
   for (uint32_t m : s.masks) Put(info, m, 4);
