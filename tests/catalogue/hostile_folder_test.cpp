@@ -127,7 +127,10 @@ class HostileFolder : public ::testing::Test {
     fs::create_symlink("/dev/zero", dir / "d.bmp");
     for (const char* name : {"empty.jpg", "empty.gif", "empty.png", "empty.bmp", "gone.png"})
       WriteBytes(dir / name, {});
-    WriteBytes(dir / "huge.png", Bytes(PngHeader(65535, 65535)));
+    Bytes huge_png = PngHeader(65535, 65535);
+    AppendChunk(huge_png, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00});
+    AppendChunk(huge_png, "IEND", {});
+    WriteBytes(dir / "huge.png", huge_png);
     WriteBytes(dir / "huge.gif", HugeGif());
     WriteBytes(dir / "huge.jpg", HugeJpeg());
     WriteBytes(dir / "bomb.png", DeflateBombPng());
