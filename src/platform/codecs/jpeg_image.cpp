@@ -99,17 +99,18 @@ TBitmap MakeBitmap(j_decompress_ptr cinfo) {
 
 }  // namespace
 
-void TJPEGImage::LoadFromFile(const std::string& path) {
-  std::vector<uint8_t> data = ReadPictureFile(path);
-  LoadFromData(data.data(), data.size());
+void TJPEGImage::LoadFromFile(const std::string& path) { Load(ReadPictureFile(path)); }
+
+void TJPEGImage::LoadFromData(const uint8_t* data, size_t size) {
+  Load(std::vector<uint8_t>(data, data + size));
 }
 
 // An empty file loads without complaint: libjpeg refuses it only when the
 // picture is taken over, as the library reports empty input at that point.
-void TJPEGImage::LoadFromData(const uint8_t* data, size_t size) {
+// A load that fails leaves nothing behind to take over.
+void TJPEGImage::Load(std::vector<uint8_t> bytes) {
   data_.clear();
   width_ = height_ = 0;
-  std::vector<uint8_t> bytes(data, data + size);
   if (bytes.empty()) return;
   JpegSession session;
   Source source{bytes.data(), bytes.size()};

@@ -23,6 +23,8 @@ class TJPEGImage {
   int Height() const { return height_; }
 
  private:
+  void Load(std::vector<uint8_t> bytes);
+
   std::vector<uint8_t> data_;
   int width_ = 0, height_ = 0;
 };
