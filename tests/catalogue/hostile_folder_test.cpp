@@ -152,7 +152,9 @@ TEST_F(HostileFolder, EveryEntryEndsWithAMessageOrAPicture) {
       {"empty.gif", "Invalid GIF signature"},
       {"empty.png", kBadPngHeader},
       {"empty.bmp", "0x0"},
-      {"huge.png", "Picture too large (65535 x 65535 pixels)"},
+      // Too little data for the picture: refused before anything is allocated.
+      {"huge.png",
+       "This \"Portable Network Graphics\" image is invalid because it has missing image parts."},
       {"huge.gif", "Picture too large (65535 x 65535 pixels)"},
       {"huge.jpg", "Picture too large (65500 x 65500 pixels)"},
       {"bomb.png", "64x64"},
