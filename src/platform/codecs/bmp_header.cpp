@@ -59,22 +59,29 @@ bool IsInfoHeaderSize(uint32_t size) {
   return false;
 }
 
-void ReadCoreHeader(Cursor& in, BmpHeader& h, uint32_t& planes) {
+// Header fields that only decide how the rest of the file is read.
+struct Layout {
+  uint32_t planes = 0, compression = 0;
+  uint64_t colors = 0;  // 0: as many as the depth can index
+  size_t entry_size = 4;
+};
+
+void ReadCoreHeader(Cursor& in, BmpHeader& h, Layout& layout) {
   h.width = int(in.U16());
   h.height = int(in.U16());
-  planes = in.U16();
+  layout.planes = in.U16();
   h.bpp = int(in.U16());
+  layout.entry_size = 3;
 }
 
-// Returns the colour count of the colour table.
-uint32_t ReadInfoHeader(Cursor& in, uint32_t header_size, BmpHeader& h, uint32_t& planes,
-                        uint32_t& compression) {
+void ReadInfoHeader(Cursor& in, uint32_t header_size, BmpHeader& h, Layout& layout) {
+  in.Need(header_size - 4);
   int32_t width = in.I32(), height = in.I32();
-  planes = in.U16();
+  layout.planes = in.U16();
   h.bpp = int(in.U16());
-  compression = in.U32();
+  uint32_t compression = layout.compression = in.U32();
   in.Skip(12);  // image size and resolution: not needed to decode
-  uint32_t colors = in.U32();
+  layout.colors = in.U32();
   in.Skip(4);  // important colours
   if (width < 0 || height == std::numeric_limits<int32_t>::min()) FailBmpNotValid();
   h.width = width;
@@ -88,7 +95,6 @@ uint32_t ReadInfoHeader(Cursor& in, uint32_t header_size, BmpHeader& h, uint32_t
   }
   uint32_t read = in.Position() - kFileHeaderSize;
   if (header_size > read) in.Skip(header_size - read);
-  return colors;
 }
 
 void CheckFormat(BmpHeader& h, uint32_t compression) {
@@ -145,21 +151,16 @@ BmpHeader ReadBmpHeader(const uint8_t* data, size_t size) {
   in.Skip(kFileHeaderSize);
   uint32_t header_size = in.U32();
   BmpHeader h;
-  uint32_t planes = 0, compression = 0;
-  uint64_t colors = 0;
-  size_t entry_size = 4;
-  if (header_size == kCoreHeaderSize) {
-    ReadCoreHeader(in, h, planes);
-    entry_size = 3;
-  } else if (IsInfoHeaderSize(header_size)) {
-    in.Need(header_size - 4);
-    colors = ReadInfoHeader(in, header_size, h, planes, compression);
-  } else {
+  Layout layout;
+  if (header_size == kCoreHeaderSize)
+    ReadCoreHeader(in, h, layout);
+  else if (IsInfoHeaderSize(header_size))
+    ReadInfoHeader(in, header_size, h, layout);
+  else
     FailBmpNotValid();
-  }
-  if (planes != 1) FailBmpNotValid();
-  CheckFormat(h, compression);
-  ReadColorTable(in, h, colors ? colors : DefaultColors(h.bpp), entry_size);
+  if (layout.planes != 1) FailBmpNotValid();
+  CheckFormat(h, layout.compression);
+  ReadColorTable(in, h, layout.colors ? layout.colors : DefaultColors(h.bpp), layout.entry_size);
   h.pixel_offset = in.Position();
   return h;
 }
