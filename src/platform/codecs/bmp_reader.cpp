@@ -143,6 +143,7 @@ TBitmap Decode(const uint8_t* data, size_t size) {
   TBitmap picture;
   picture.SetSize(h.width, h.height, h.bpp <= 8 ? h.bpp : 24);
   picture.Palette() = std::move(h.palette);
+  if (picture.Empty()) return picture;  // no rows to fill
   PixelSource src{data + h.pixel_offset, size - h.pixel_offset,
                   (uint64_t(h.width) * uint64_t(h.bpp) + 31) / 32 * 4};
   if (h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -215,6 +216,18 @@ TEST(BmpReader, RowOrderPaddingAndMissingRows) {
     TBitmap b = Read(MakeBmp(Pal8(c.pixels, c.height)));
     EXPECT_EQ(b.Height(), 2);
     EXPECT_EQ(Indexes(b), c.indexes);
+  }
+}
+
+TEST(BmpReader, ZeroWidthOrHeightGivesAnEmptyPicture) {
+  for (auto [w, h] : {std::pair{0, 2}, std::pair{4, 0}}) {
+    BmpSpec s = Pal8({1, 2, 3, 4, 5, 6, 7, 8});
+    s.width = w, s.height = h;
+    TBitmap b = Read(MakeBmp(s));
+    EXPECT_EQ(b.Width(), w);
+    EXPECT_EQ(b.Height(), h);
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(b.Bpp(), 8);
   }
 }
 
