@@ -65,6 +65,7 @@ void TForm1::CreateControls() {
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
   CreateButtons();
+  NameControls();
   setTabOrder(ShellTreeView1, ListView1);
   setTabOrder(ListView1, ListView2);
   setTabOrder(ListView2, Button1);
@@ -72,6 +73,19 @@ void TForm1::CreateControls() {
   setTabOrder(Button2, Button3);
   setTabOrder(Button3, Button4);
   setTabOrder(Button4, Button5);
+}
+
+// The design names; a drag's payload names its list by them.
+void TForm1::NameControls() {
+  setObjectName("Form1");
+  const std::pair<QObject*, const char*> names[] = {
+      {Splitter1, "Splitter1"},   {Label1, "Label1"},         {Label2, "Label2"},
+      {Label3, "Label3"},         {ScrollBox1, "ScrollBox1"}, {ShellTreeView1, "ShellTreeView1"},
+      {Splitter2, "Splitter2"},   {Panel1, "Panel1"},         {Image1, "Image1"},
+      {StatusBar1, "StatusBar1"}, {ListView1, "ListView1"},   {ListView2, "ListView2"},
+      {Button1, "Button1"},       {Button2, "Button2"},       {Button3, "Button3"},
+      {Button4, "Button4"},       {Button5, "Button5"}};
+  for (const auto& [control, name] : names) control->setObjectName(name);
 }
 
 void TForm1::CreateScrollBox() {

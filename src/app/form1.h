@@ -84,6 +84,7 @@ class TForm1 : public QWidget {
   void CreateScrollBox();
   void CreateLists();
   void CreateButtons();
+  void NameControls();
   void ConnectEvents();
 
   QProgressBar* FProgressBar = nullptr;

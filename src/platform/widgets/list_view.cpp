@@ -1,5 +1,6 @@
 #include "platform/widgets/list_view.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
@@ -195,12 +196,29 @@ void TListView::mouseReleaseEvent(QMouseEvent* event) {
   if (click) emit Click();
 }
 
+QMimeData* TListView::DragPayload() const {
+  auto* payload = new QMimeData;
+  QByteArray source =
+      QByteArray::number(QCoreApplication::applicationPid()) + ' ' + objectName().toUtf8();
+  payload->setData(kDragMime, source);
+  return payload;
+}
+
+QObject* TListView::DragSource(const QMimeData* payload) const {
+  if (!payload || !payload->hasFormat(kDragMime)) return nullptr;
+  QByteArray source = payload->data(kDragMime);
+  int space = source.indexOf(' ');
+  if (space < 0 || source.left(space) != QByteArray::number(QCoreApplication::applicationPid()))
+    return nullptr;
+  QString name = QString::fromUtf8(source.mid(space + 1));
+  if (name.isEmpty()) return nullptr;
+  return window()->findChild<TListView*>(name);
+}
+
 void TListView::StartDrag() {
   emit Click();
-  auto* mime = new QMimeData;
-  mime->setData(kDragMime, QByteArray());
   auto* drag = new QDrag(this);
-  drag->setMimeData(mime);
+  drag->setMimeData(DragPayload());
   std::vector<int> rows = SelectedIndices();
   if (rows.size() == 1) {
     drag->setPixmap(item(rows[0])->icon().pixmap(QSize(kIconSide, kIconSide)));
@@ -221,7 +239,7 @@ void TListView::focusOutEvent(QFocusEvent* event) {
 
 bool TListView::AskDragOver(QDropEvent* event) {
   bool accept = false;
-  emit DragOver(event->source(), event->position().toPoint(), accept);
+  emit DragOver(DragSource(event->mimeData()), event->position().toPoint(), accept);
   return accept;
 }
 
@@ -254,7 +272,7 @@ void TListView::dropEvent(QDropEvent* event) {
   }
   event->setDropAction(Qt::MoveAction);
   event->accept();
-  emit DragDrop(event->source(), event->position().toPoint());
+  emit DragDrop(DragSource(event->mimeData()), event->position().toPoint());
 }
 
 void TListView::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QMimeData>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,16 @@ class TListView : public QListWidget {
   // Row of the item highlighted as drop target, -1 for none.
   int DropTarget() const { return drop_target_; }
 
+  // What a drag from this list carries: the list's object name, so that a
+  // drop target in the same window can tell where the drag came from.
+  QMimeData* DragPayload() const;
+  // The list of this window that a drag's payload names; nullptr for drags
+  // from anything else, other programs included.
+  QObject* DragSource(const QMimeData* payload) const;
+
+  // Lays the items out in their own grid cells, holes included.
+  void doItemsLayout() override;
+
  signals:
   // Once per item whose selected state changed, in index order, after the change.
   void SelectItem(int index, bool selected);
@@ -62,7 +73,6 @@ class TListView : public QListWidget {
   void DragDrop(QObject* source, QPoint pos);
 
  protected:
-  void doItemsLayout() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
