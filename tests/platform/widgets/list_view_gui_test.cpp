@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "platform/widgets/list_view.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace pp {
+namespace {
+
+class ListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    list_ = std::make_unique<TListView>();
+    list_->resize(517, 233);
+    for (int i = 0; i < 6; ++i) {
+      QPixmap picture(80, 80);
+      picture.fill(QColor(40 * i, 0, 0));
+      list_->AppendItem(
+          {QString("p%1.bmp").arg(i), i, {"sub"}, QString("/pics/p%1.bmp").arg(i), picture});
+    }
+    list_->show();
+    list_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list_.get()));
+    list_->setFocus();
+    QObject::connect(list_.get(), &TListView::SelectItem, [this](int row, bool selected) {
+      // The state is already the new one when the event comes.
+      bool now = list_->item(row)->isSelected();
+      log_ << QString("%1%2%3").arg(selected ? "+" : "-").arg(row).arg(now == selected ? "" : "!");
+    });
+    QObject::connect(list_.get(), &TListView::Click, [this] { log_ << "click"; });
+  }
+
+  QPoint Center(int row) const { return list_->visualItemRect(list_->item(row)).center(); }
+  void Click(QPoint at, Qt::KeyboardModifiers modifiers = {},
+             Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(list_->viewport(), button, modifiers, at);
+  }
+
+  std::unique_ptr<TListView> list_;
+  QStringList log_;
+};
+
+TEST_F(ListViewTest, SelectionEventsComeOncePerChangedItemInIndexOrderBeforeTheClick) {
+  Click(Center(3));
+  Click(Center(1));
+  Click(Center(4), Qt::ControlModifier);
+  Click(Center(5), Qt::ShiftModifier);
+  // Shift extends the selection the way Qt does: item 1 stays selected.
+  EXPECT_EQ(log_, (QStringList{"+3", "click", "+1", "-3", "click", "+4", "click", "+5", "click"}));
+}
+
+TEST_F(ListViewTest, BackgroundClickDeselectsAndCountsKeyboardAndRightButtonDoNot) {
+  Click(Center(2));
+  log_.clear();
+  QTest::keyClick(list_.get(), Qt::Key_Right);
+  EXPECT_EQ(log_, (QStringList{"-2", "+3"}));
+  Click(Center(3), {}, Qt::RightButton);
+  EXPECT_EQ(log_.count("click"), 0);
+  log_.clear();
+  Click(QPoint(list_->viewport()->width() - 3, list_->viewport()->height() - 3));
+  EXPECT_EQ(log_, (QStringList{"-3", "click"}));
+}
+
+TEST_F(ListViewTest, SelectAllRaisesTheEventForEachItemNotYetSelected) {
+  list_->item(2)->setSelected(true);
+  log_.clear();
+  list_->SelectAllItems();
+  EXPECT_EQ(log_, (QStringList{"+0", "+1", "+3", "+4", "+5"}));
+}
+
+TEST_F(ListViewTest, DeletingLeavesTheOtherItemsInPlaceSilentlyAndNewItemsGoAfterTheLast) {
+  std::vector<QRect> before;
+  for (int row = 0; row < list_->count(); ++row)
+    before.push_back(list_->visualItemRect(list_->item(row)));
+  list_->item(1)->setSelected(true);
+  list_->item(4)->setSelected(true);
+  log_.clear();
+  list_->DeleteItems(list_->SelectedIndices());
+  EXPECT_TRUE(log_.isEmpty());
+  list_->AppendItem({"new.bmp", 9, {}, "/pics/new.bmp", {}});
+  list_->doItemsLayout();
+  ASSERT_EQ(list_->count(), 5);
+  EXPECT_EQ(list_->Item(1).caption, "p2.bmp");
+  EXPECT_EQ(list_->visualItemRect(list_->item(0)), before[0]);
+  EXPECT_EQ(list_->visualItemRect(list_->item(1)), before[2]);
+  EXPECT_EQ(list_->visualItemRect(list_->item(2)), before[3]);
+  EXPECT_EQ(list_->visualItemRect(list_->item(3)), before[5]);
+  QRect appended = list_->visualItemRect(list_->item(4));
+  for (const QRect& taken : before) EXPECT_FALSE(appended.intersects(taken));
+}
+
+TEST_F(ListViewTest, EditingACaptionInPlaceChangesOnlyTheCaption) {
+  list_->editItem(list_->item(2));
+  auto* editor = list_->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("renamed");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the delegate commits queued
+  TListItem item = list_->Item(2);
+  EXPECT_EQ(item.caption, "renamed");
+  EXPECT_EQ(item.path, "/pics/p2.bmp");
+  EXPECT_EQ(item.image_index, 2);
+  EXPECT_EQ(item.sub_items, QStringList{"sub"});
+}
+
+}  // namespace
+}  // namespace pp
