@@ -77,7 +77,7 @@ TEST_F(ThumbnailPassTest, VirtualNodeOrVanishedFolderChangesNothing) {
   EXPECT_TRUE(box_.shown.empty());
 }
 
-TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressAndIgnoresFolderChanges) {
+TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressAndIgnoresFolderChangesAndClosing) {
   PictureFolder("pics", {"a.bmp", "b.bmp", "c.bmp"});
   PictureFolder("other", {"z.bmp"});
   StartWindow();
@@ -86,6 +86,7 @@ TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressAndIgnoresFolderChange
     bool visible, enabled, ready, repainting, hourglass;
   };
   std::vector<Seen> seen;
+  bool closed_during_pass = true;
   QObject::connect(form_->ProgressBar(), &QProgressBar::valueChanged, [&](int value) {
     QProgressBar* bar = form_->ProgressBar();
     QCursor* cursor = QApplication::overrideCursor();
@@ -93,6 +94,7 @@ TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressAndIgnoresFolderChange
                     form_->FolderReady(), form_->ListView1->updatesEnabled(),
                     cursor && cursor->shape() == Qt::WaitCursor});
     if (value == 1) Pick("other");  // arrives while the pass runs
+    if (value == 2) closed_during_pass = form_->close();
   });
   Pick("pics");
   ASSERT_EQ(seen.size(), 3u);
@@ -106,6 +108,8 @@ TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressAndIgnoresFolderChange
     EXPECT_TRUE(seen[i].hourglass);
   }
   EXPECT_EQ(Captions(form_->ListView1), (QStringList{"a.bmp", "b.bmp", "c.bmp"}));
+  EXPECT_FALSE(closed_during_pass);
+  EXPECT_TRUE(form_->isVisible());
   EXPECT_FALSE(form_->ProgressBar()->isVisible());
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_TRUE(form_->FolderReady());

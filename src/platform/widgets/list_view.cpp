@@ -16,7 +16,7 @@ namespace pp {
 
 namespace {
 
-enum Role { kImageIndexRole = Qt::UserRole, kSubItemsRole, kPathRole, kCellRole };
+enum Role { kImageIndexRole = Qt::UserRole, kSubItemsRole, kPathRole, kCellRole, kPictureRole };
 
 constexpr int kIconSide = TImageList::kSide;
 // One grid cell: the image with room for about three lines of caption.
@@ -83,6 +83,7 @@ void TListView::AppendItem(TListItem item) {
   row->setData(kSubItemsRole, item.sub_items);
   row->setData(kPathRole, item.path);
   row->setData(kCellRole, NextCell());
+  row->setData(kPictureRole, item.picture);
   addItem(row);
 }
 
@@ -94,7 +95,7 @@ TListItem TListView::Item(int index) const {
   result.image_index = row->data(kImageIndexRole).toInt();
   result.sub_items = row->data(kSubItemsRole).toStringList();
   result.path = row->data(kPathRole).toString();
-  result.picture = row->icon().pixmap(QSize(kIconSide, kIconSide));
+  result.picture = row->data(kPictureRole).value<QPixmap>();
   return result;
 }
 
@@ -221,7 +222,7 @@ void TListView::StartDrag() {
   drag->setMimeData(DragPayload());
   std::vector<int> rows = SelectedIndices();
   if (rows.size() == 1) {
-    drag->setPixmap(item(rows[0])->icon().pixmap(QSize(kIconSide, kIconSide)));
+    drag->setPixmap(Item(rows[0]).picture);
     drag->setHotSpot(QPoint(kIconSide / 2, kIconSide / 2));
   }
   drag->exec(Qt::MoveAction);
