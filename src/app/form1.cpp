@@ -137,7 +137,7 @@ void TForm1::ConnectEvents() {
   connect(ShellTreeView1, &TShellTreeView::Change, this,
           Handler<>([this] { ShellTreeView1Change(ShellTreeView1); }));
   connect(ShellTreeView1, &TShellTreeView::RenameFailed, this,
-          [](const QString& message) { ShowErrorMessage(message); });
+          Handler<const QString&>([](const QString& message) { ShowErrorMessage(message); }));
   connect(ListView1, &TListView::Click, this, Handler<>([this] { ListView1Click(ListView1); }));
   connect(ListView1, &TListView::SelectItem, this, Handler<int, bool>([this](int item, bool on) {
             ListView1SelectItem(ListView1, item, on);

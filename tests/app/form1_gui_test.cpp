@@ -38,6 +38,14 @@ TEST_F(WindowTest, DesktopIsReadOnlyAfterAnotherNodeWasPickedFirst) {
   EXPECT_EQ(Captions(form_->ListView1), QStringList{"on_desktop.bmp"});
 }
 
+TEST_F(WindowTest, RefusedTreeRenameReachesTheErrorBox) {
+  StartWindow();
+  emit form_->ShellTreeView1->RenameFailed("Rename to 新資料夾 failed");
+  ASSERT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(box_.shown[0].text, "Rename to 新資料夾 failed.");
+  EXPECT_EQ(box_.shown[0].caption, "form1_gui_test");
+}
+
 TEST_F(WindowTest, ControlsSitAtTheirDesignPlaces) {
   StartWindow();
   struct Case {
