@@ -82,7 +82,7 @@ void TListView::AppendItem(TListItem item) {
   row->setData(kImageIndexRole, item.image_index);
   row->setData(kSubItemsRole, item.sub_items);
   row->setData(kPathRole, item.path);
-  row->setData(kCellRole, NextCell());
+  row->setData(kCellRole, next_cell_++);
   row->setData(kPictureRole, item.picture);
   addItem(row);
 }
@@ -116,6 +116,7 @@ void TListView::DeleteItems(std::vector<int> indices) {
   deleting_ = true;
   for (int row : indices) delete takeItem(row);
   deleting_ = false;
+  if (count() == 0) next_cell_ = 0;
   setUpdatesEnabled(was_enabled);
 }
 
@@ -123,6 +124,7 @@ void TListView::ClearItems() {
   deleting_ = true;
   clear();
   deleting_ = false;
+  next_cell_ = 0;
 }
 
 void TListView::SelectAllItems() { selectAll(); }
@@ -145,13 +147,6 @@ void TListView::OnSelectionChanged(const QItemSelection& selected,
 QPoint TListView::CellPosition(int cell) const {
   int columns = std::max(1, viewport()->width() / kCell.width());
   return QPoint(cell % columns * kCell.width(), cell / columns * kCell.height());
-}
-
-int TListView::NextCell() const {
-  int next = 0;
-  for (int row = 0; row < count(); ++row)
-    next = std::max(next, item(row)->data(kCellRole).toInt() + 1);
-  return next;
 }
 
 void TListView::doItemsLayout() {

@@ -90,7 +90,6 @@ class TListView : public QListWidget {
   void SetDropTarget(int row);
   void StartDrag();
   QPoint CellPosition(int cell) const;
-  int NextCell() const;
 
   const TImageList* large_images_ = nullptr;
   bool auto_drag_ = false;
@@ -100,6 +99,7 @@ class TListView : public QListWidget {
   bool deleting_ = false;
   QPoint press_pos_;
   int drop_target_ = -1;
+  int next_cell_ = 0;  // grid cell of the next item appended
 };
 
 }  // namespace pp
