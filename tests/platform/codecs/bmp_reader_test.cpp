@@ -17,7 +17,7 @@ namespace {
 const std::string kNotValid = "Bitmap image is not valid";
 const std::string kReadError = "Stream read error";
 
-struct BmpSpec {
+struct BmpFields {
   uint32_t header_size = 40;
   int32_t width = 4, height = 2;
   uint16_t planes = 1, bpp = 8;
@@ -33,7 +33,7 @@ void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+std::vector<uint8_t> MakeBmp(const BmpFields& s) {
   std::vector<uint8_t> info;
   Put(info, s.header_size, 4);
   if (s.header_size == 12) {
@@ -75,8 +75,8 @@ std::vector<int> Indexes(const TBitmap& b) {
 
 const std::vector<Rgb> kGrays4 = {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}};
 
-BmpSpec Pal8(std::vector<uint8_t> pixels, int32_t height = 2) {
-  BmpSpec s;
+BmpFields Pal8(std::vector<uint8_t> pixels, int32_t height = 2) {
+  BmpFields s;
   s.height = height;
   s.colors = 4;
   s.palette = kGrays4;
@@ -97,7 +97,7 @@ struct FailCase {
 
 TEST(BmpReader, RefusesBrokenFilesWithTheirMessage) {
   auto with = [](auto change) {
-    BmpSpec s = Pal8(std::vector<uint8_t>(8, 1));
+    BmpFields s = Pal8(std::vector<uint8_t>(8, 1));
     change(s);
     return MakeBmp(s);
   };
@@ -110,25 +110,26 @@ TEST(BmpReader, RefusesBrokenFilesWithTheirMessage) {
       {"info header cut", Truncated(good, 14 + 20), kReadError},
       {"colour table cut", Truncated(good, 14 + 40 + 10), kReadError},
       {"masks cut",
-       Truncated(with([](BmpSpec& s) {
+       Truncated(with([](BmpFields& s) {
                    s.bpp = 16, s.compression = 3, s.colors = 0, s.palette = {};
                    s.masks = {0xF800, 0x07E0, 0x001F};
                  }),
                  14 + 40 + 8),
        kReadError},
-      {"colour count beyond the file", with([](BmpSpec& s) { s.colors = 0x40000000; }), kReadError},
+      {"colour count beyond the file", with([](BmpFields& s) { s.colors = 0x40000000; }),
+       kReadError},
       {"no BM", no_signature, kNotValid},
-      {"two planes", with([](BmpSpec& s) { s.planes = 2; }), kNotValid},
-      {"64-byte header", with([](BmpSpec& s) { s.header_size = 64; }), kNotValid},
-      {"2 bits per pixel", with([](BmpSpec& s) { s.bpp = 2; }), kNotValid},
-      {"64 bits per pixel", with([](BmpSpec& s) { s.bpp = 64, s.palette = {}, s.colors = 0; }),
+      {"two planes", with([](BmpFields& s) { s.planes = 2; }), kNotValid},
+      {"64-byte header", with([](BmpFields& s) { s.header_size = 64; }), kNotValid},
+      {"2 bits per pixel", with([](BmpFields& s) { s.bpp = 2; }), kNotValid},
+      {"64 bits per pixel", with([](BmpFields& s) { s.bpp = 64, s.palette = {}, s.colors = 0; }),
        kNotValid},
-      {"embedded JPEG", with([](BmpSpec& s) { s.compression = 4; }), kNotValid},
-      {"RLE8 at 4 bits", with([](BmpSpec& s) { s.compression = 1, s.bpp = 4; }), kNotValid},
-      {"RLE top-down", with([](BmpSpec& s) { s.compression = 1, s.height = -2; }), kNotValid},
-      {"bit fields at 8 bits", with([](BmpSpec& s) { s.compression = 3; }), kNotValid},
-      {"negative width", with([](BmpSpec& s) { s.width = -4; }), kNotValid},
-      {"over the pixel cap", with([](BmpSpec& s) { s.width = 70000, s.height = 70000; }),
+      {"embedded JPEG", with([](BmpFields& s) { s.compression = 4; }), kNotValid},
+      {"RLE8 at 4 bits", with([](BmpFields& s) { s.compression = 1, s.bpp = 4; }), kNotValid},
+      {"RLE top-down", with([](BmpFields& s) { s.compression = 1, s.height = -2; }), kNotValid},
+      {"bit fields at 8 bits", with([](BmpFields& s) { s.compression = 3; }), kNotValid},
+      {"negative width", with([](BmpFields& s) { s.width = -4; }), kNotValid},
+      {"over the pixel cap", with([](BmpFields& s) { s.width = 70000, s.height = 70000; }),
        "Picture too large (70000 x 70000 pixels)"},
   };
   for (const FailCase& c : cases) {
@@ -221,7 +222,7 @@ TEST(BmpReader, RowOrderPaddingAndMissingRows) {
 
 TEST(BmpReader, ZeroWidthOrHeightGivesAnEmptyPicture) {
   for (auto [w, h] : {std::pair{0, 2}, std::pair{4, 0}}) {
-    BmpSpec s = Pal8({1, 2, 3, 4, 5, 6, 7, 8});
+    BmpFields s = Pal8({1, 2, 3, 4, 5, 6, 7, 8});
     s.width = w, s.height = h;
     TBitmap b = Read(MakeBmp(s));
     EXPECT_EQ(b.Width(), w);
@@ -232,13 +233,13 @@ TEST(BmpReader, ZeroWidthOrHeightGivesAnEmptyPicture) {
 }
 
 TEST(BmpReader, PixelsStartRightAfterTheColourTable) {
-  BmpSpec s = Pal8({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
+  BmpFields s = Pal8({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
   s.extra_offset = 4;  // the offset field points one row further
   EXPECT_EQ(Indexes(Read(MakeBmp(s))), (std::vector<int>{2, 2, 2, 2, 1, 1, 1, 1}));
 }
 
 TEST(BmpReader, IndexedDepthsKeepTheirPackingAndPadThePalette) {
-  BmpSpec one;
+  BmpFields one;
   one.width = 10, one.height = 1, one.bpp = 1, one.colors = 1;
   one.palette = {{10, 20, 30}};
   one.pixels = {0b10110000, 0b01000000, 0, 0};
@@ -249,7 +250,7 @@ TEST(BmpReader, IndexedDepthsKeepTheirPackingAndPadThePalette) {
   EXPECT_EQ(b1.PixelAt(1, 0), (Rgb{10, 20, 30}));
   EXPECT_EQ(b1.PixelAt(0, 0), (Rgb{}));
 
-  BmpSpec four;
+  BmpFields four;
   four.width = 3, four.height = 1, four.bpp = 4, four.colors = 3;
   four.palette = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
   four.pixels = {0x2F, 0x10, 0, 0};
@@ -261,7 +262,7 @@ TEST(BmpReader, IndexedDepthsKeepTheirPackingAndPadThePalette) {
 
 // The 12-byte header has 16-bit sizes, 3-byte colour entries and 2^bpp of them.
 TEST(BmpReader, CoreHeader) {
-  BmpSpec s;
+  BmpFields s;
   s.header_size = 12, s.width = 2, s.height = 1, s.bpp = 1;
   s.palette = {{255, 0, 0}, {0, 0, 255}};
   s.pixels = {0b01000000, 0, 0, 0};
@@ -322,7 +323,7 @@ TEST(BmpReader, DirectColourBecomes24Bit) {
   };
   for (const DirectCase& c : cases) {
     SCOPED_TRACE(c.what);
-    BmpSpec s;
+    BmpFields s;
     s.header_size = c.header_size, s.width = 2, s.height = 1, s.bpp = c.bpp;
     s.compression = c.compression, s.masks = c.masks, s.pixels = c.pixels;
     std::vector<uint8_t> file = MakeBmp(s);
@@ -360,7 +361,7 @@ TEST(BmpReader, RunLengthEncoding8) {
   };
   for (const RleCase& c : cases) {
     SCOPED_TRACE(c.what);
-    BmpSpec s;
+    BmpFields s;
     s.width = c.width, s.height = c.height, s.compression = 1, s.colors = 4, s.palette = kGrays4;
     s.pixels = c.data;
     EXPECT_EQ(Indexes(Read(MakeBmp(s))), c.indexes);
@@ -375,7 +376,7 @@ TEST(BmpReader, RunLengthEncoding4) {
   };
   for (const RleCase& c : cases) {
     SCOPED_TRACE(c.what);
-    BmpSpec s;
+    BmpFields s;
     s.width = c.width, s.height = c.height, s.bpp = 4, s.compression = 2, s.colors = 16;
     s.palette.assign(16, Rgb{});
     s.pixels = c.data;
