@@ -138,15 +138,15 @@ void TShellTreeView::ReportSelection() {
   emit Change();
 }
 
-QTreeWidgetItem* TShellTreeView::MakeItem(const NodeSpec& spec) const {
-  auto* item = new QTreeWidgetItem(QStringList{spec.caption});
-  item->setIcon(0, icons_[size_t(spec.kind)]);
-  item->setData(0, kPathRole, spec.path);
-  item->setData(0, kKindRole, int(spec.kind));
+QTreeWidgetItem* TShellTreeView::MakeItem(const NodeSpec& info) const {
+  auto* item = new QTreeWidgetItem(QStringList{info.caption});
+  item->setIcon(0, icons_[size_t(info.kind)]);
+  item->setData(0, kPathRole, info.path);
+  item->setData(0, kKindRole, int(info.kind));
   Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   // Renaming home, a mount point or the desktop itself would pull the floor
   // out from under the session; only ordinary folders take a new name.
-  if (spec.kind == Kind::kFolder) flags |= Qt::ItemIsEditable;
+  if (info.kind == Kind::kFolder) flags |= Qt::ItemIsEditable;
   item->setFlags(flags);
   // Whether a folder has sub-folders is only known by reading it.
   item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -194,7 +194,7 @@ void TShellTreeView::Fill(QTreeWidgetItem* item) {
   item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
   if (item->childCount() == 0) {
     QList<QTreeWidgetItem*> children;
-    for (const NodeSpec& spec : specs) children.append(MakeItem(spec));
+    for (const NodeSpec& info : specs) children.append(MakeItem(info));
     item->addChildren(children);
     return;
   }

@@ -74,7 +74,7 @@ class TShellTreeView : public QTreeWidget {
 
   QTreeWidgetItem* SelectedItem() const;
   void ReportSelection();
-  QTreeWidgetItem* MakeItem(const NodeSpec& spec) const;
+  QTreeWidgetItem* MakeItem(const NodeSpec& info) const;
   std::vector<NodeSpec> ChildSpecs(const QTreeWidgetItem* item) const;
   std::vector<NodeSpec> SubFolderSpecs(const QString& folder) const;
   void Fill(QTreeWidgetItem* item);

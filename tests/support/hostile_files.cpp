@@ -1,0 +1,133 @@
+#include "support/hostile_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace pp::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void PutBe32(Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+}
+
+void AppendChunk(Bytes& png, const char* type, const Bytes& body) {
+  size_t at = png.size();
+  png.resize(at + 8);
+  PutBe32(png, at, uint32_t(body.size()));
+  std::memcpy(&png[at + 4], type, 4);
+  png.insert(png.end(), body.begin(), body.end());
+  uLong crc = crc32(0, &png[at + 4], uInt(4 + body.size()));
+  png.resize(png.size() + 4);
+  PutBe32(png, png.size() - 4, uint32_t(crc));
+}
+
+Bytes PngHeader(uint32_t w, uint32_t h) {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes ihdr(13, 0);
+  PutBe32(ihdr, 0, w);
+  PutBe32(ihdr, 4, h);
+  ihdr[8] = 8;  // 8-bit grey
+  AppendChunk(png, "IHDR", ihdr);
+  return png;
+}
+
+Bytes HugePng() {
+  Bytes png = PngHeader(65535, 65535);
+  AppendChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00});
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+// A 64 x 64 grey picture whose IDAT inflates to 256 MB.
+Bytes DeflateBombPng() {
+  Bytes png = PngHeader(64, 64);
+  z_stream z{};
+  deflateInit(&z, 9);
+  Bytes zeros(1 << 20, 0), out, buf(1 << 16);
+  for (int i = 0; i < 256; ++i) {
+    z.next_in = zeros.data();
+    z.avail_in = uInt(zeros.size());
+    int flush = i == 255 ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = buf.data();
+      z.avail_out = uInt(buf.size());
+      deflate(&z, flush);
+      out.insert(out.end(), buf.begin(), buf.end() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  AppendChunk(png, "IDAT", out);
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+// Real files with their size fields patched to a huge picture.
+Bytes HugeGif() {
+  Bytes gif = ReadBytes(TestData("gif/image-gif/samples/2x2.gif"));
+  for (int i = 6; i < 10; ++i) gif[size_t(i)] = 0xFF;
+  return gif;
+}
+
+Bytes HugeJpeg() {
+  Bytes jpeg = ReadBytes(TestData("jpeg/libjpeg-turbo/testorig.jpg"));
+  for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = jpeg[i + 7] = 0xFF;
+      jpeg[i + 6] = jpeg[i + 8] = 0xDC;  // 65500 x 65500
+      break;
+    }
+  }
+  jpeg.resize(jpeg.size() / 4);
+  return jpeg;
+}
+
+}  // namespace
+
+std::vector<HostileEntry> MakeHostileEntries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  auto path = [&](const std::string& name) { return folder + "/" + name; };
+  auto cannot_open = [&](const std::string& name, const char* reason) {
+    return "Cannot open file \"" + path(name) + "\". " + reason;
+  };
+  if (mkfifo(path("a.jpg").c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo failed";
+  fs::create_directory(path("b.png"));
+  fs::create_symlink(path("nowhere"), path("c.gif"));
+  fs::create_symlink("/dev/zero", path("d.bmp"));
+  for (const char* name : {"empty.jpg", "empty.gif", "empty.png", "empty.bmp", "gone.png"})
+    WriteBytes(path(name), {});
+  WriteBytes(path("huge.png"), HugePng());
+  WriteBytes(path("huge.gif"), HugeGif());
+  WriteBytes(path("huge.jpg"), HugeJpeg());
+  WriteBytes(path("bomb.png"), DeflateBombPng());
+  return {
+      {"a.jpg", cannot_open("a.jpg", "Not a regular file"), ""},
+      {"b.png", cannot_open("b.png", "Is a directory"), ""},
+      {"c.gif", cannot_open("c.gif", "No such file or directory"), ""},
+      {"d.bmp", cannot_open("d.bmp", "Not a regular file"), ""},
+      {"gone.png", cannot_open("gone.png", "No such file or directory"), ""},
+      {"empty.jpg", "JPEG error #42", ""},
+      {"empty.gif", "Invalid GIF signature", ""},
+      {"empty.png",
+       "The file being readed is not a valid \"Portable Network Graphics\" image because it "
+       "contains an invalid header. This file may be corruped, try obtaining it again.",
+       ""},
+      {"empty.bmp", "", "0x0"},
+      // Too little data for the picture: refused before anything is allocated.
+      {"huge.png",
+       "This \"Portable Network Graphics\" image is invalid because it has missing image parts.",
+       ""},
+      {"huge.gif", "Picture too large (65535 x 65535 pixels)", ""},
+      {"huge.jpg", "Picture too large (65500 x 65500 pixels)", ""},
+      {"bomb.png", "", "64x64"},
+  };
+}
+
+}  // namespace pp::test
