@@ -4,34 +4,25 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bitmap_invariants.h"
 #include "platform/codecs/bmp_header.h"
 #include "platform/codecs/bmp_reader.h"
 #include "platform/error.h"
 
 namespace {
 
+using pp::fuzz::Check;
+
 // Larger pictures are skipped: a small file may declare a picture of up to
 // the pixel cap, and zero-filling it only spends the fuzzer's time (the rows
 // read are bounded by the data either way; the cap is covered by the tests).
 constexpr int64_t kMaxFuzzPixels = int64_t{1} << 22;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-void CheckBitmap(const pp::TBitmap& b) {
-  Check(int64_t(b.Width()) * b.Height() <= pp::kMaxPixels);
-  Check(b.Stride() == (size_t(b.Width()) * size_t(b.Bpp()) + 7) / 8);
-  Check(b.Pixels().size() == b.Stride() * size_t(b.Height()));
+// Bitmap files keep indexed depths with a full 2^bpp palette and never mark.
+void CheckFormat(const pp::TBitmap& b) {
+  pp::fuzz::CheckBitmap(b);
   Check(!b.Transparent());
-  if (b.Bpp() == 24) {
-    Check(b.Palette().empty());
-    return;
-  }
-  Check(b.Bpp() == 1 || b.Bpp() == 4 || b.Bpp() == 8);
-  Check(b.Palette().size() == size_t(1) << b.Bpp());
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) Check(size_t(b.IndexAt(x, y)) < b.Palette().size());
+  if (b.Bpp() != 24) Check(b.Palette().size() == size_t(1) << b.Bpp());
 }
 
 bool TooLargeToFuzz(const uint8_t* data, size_t size) {
@@ -56,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(bitmap.Width() == 3 && bitmap.Height() == 2 && bitmap.Transparent());
     return 0;
   }
-  CheckBitmap(bitmap);
+  CheckFormat(bitmap);
   return 0;
 }

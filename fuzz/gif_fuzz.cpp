@@ -4,28 +4,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bitmap_invariants.h"
 #include "platform/codecs/gif_image.h"
 #include "platform/error.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using pp::fuzz::Check;
 
-void CheckBitmap(const pp::TBitmap& b) {
-  Check(b.Width() >= 0 && b.Height() >= 0);
-  Check(int64_t(b.Width()) * b.Height() <= pp::kMaxPixels);
+// The first frame is 8-bit with its table or 24-bit over white, never marked.
+void CheckFormat(const pp::TBitmap& b) {
+  pp::fuzz::CheckBitmap(b);
   Check(b.Bpp() == 8 || b.Bpp() == 24);
-  Check(b.Pixels().size() == b.Stride() * size_t(b.Height()));
-  Check(b.Stride() == size_t(b.Width()) * size_t(b.Bpp() / 8));
   Check(!b.Transparent());
-  if (b.Bpp() == 24) {
-    Check(b.Palette().empty());
-    return;
-  }
-  Check(b.Palette().size() <= 256);
-  for (uint8_t index : b.Pixels()) Check(index < b.Palette().size());
 }
 
 // Logical screens above this are skipped: a 33-byte file may rightly ask for
@@ -52,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   gif.AssignTo(bitmap);
-  CheckBitmap(bitmap);
+  CheckFormat(bitmap);
   return 0;
 }

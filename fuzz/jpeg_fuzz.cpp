@@ -4,31 +4,24 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bitmap_invariants.h"
 #include "platform/codecs/jpeg_image.h"
 #include "platform/error.h"
 
 namespace {
 
+using pp::fuzz::Check;
+
 // Pictures above this only spend the fuzzer's time on zero-filling rows of a
 // tiny file; the pixel cap itself is covered by the unit tests.
 constexpr int64_t kMaxFuzzPixels = int64_t{1} << 22;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-void CheckBitmap(const pp::TBitmap& b) {
+// JPEG gives colour at 24 bits or grey at 8 through a palette, never marked.
+void CheckFormat(const pp::TBitmap& b) {
+  pp::fuzz::CheckBitmap(b);
   Check(b.Width() > 0 && b.Height() > 0);
-  Check(int64_t(b.Width()) * b.Height() <= pp::kMaxPixels);
-  Check(b.Stride() == (size_t(b.Width()) * size_t(b.Bpp()) + 7) / 8);
-  Check(b.Pixels().size() == b.Stride() * size_t(b.Height()));
+  Check(b.Bpp() == 24 || (b.Bpp() == 8 && !b.Palette().empty()));
   Check(!b.Transparent());
-  if (b.Bpp() == 24) {
-    Check(b.Palette().empty());
-    return;
-  }
-  Check(b.Bpp() == 8 && !b.Palette().empty());
-  for (uint8_t index : b.Pixels()) Check(index < b.Palette().size());
 }
 
 }  // namespace
@@ -46,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(bitmap.Width() == 3 && bitmap.Height() == 2 && bitmap.Transparent());
     return 0;
   }
-  CheckBitmap(bitmap);
+  CheckFormat(bitmap);
   return 0;
 }

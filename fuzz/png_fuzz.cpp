@@ -3,27 +3,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bitmap_invariants.h"
 #include "platform/codecs/png_object.h"
 #include "platform/error.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using pp::fuzz::Check;
 
-void CheckBitmap(const pp::TBitmap& b) {
+void CheckFormat(const pp::TBitmap& b) {
+  pp::fuzz::CheckBitmap(b);
   Check(b.Width() > 0 && b.Height() > 0 && b.Width() <= 65535 && b.Height() <= 65535);
-  Check(int64_t(b.Width()) * b.Height() <= pp::kMaxPixels);
-  Check(b.Stride() == (size_t(b.Width()) * size_t(b.Bpp()) + 7) / 8);
-  Check(b.Pixels().size() == b.Stride() * size_t(b.Height()));
-  if (b.Bpp() == 24) {
-    Check(b.Palette().empty());
-    return;
-  }
-  Check(b.Bpp() == 1 || b.Bpp() == 4 || b.Bpp() == 8);
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) Check(size_t(b.IndexAt(x, y)) < b.Palette().size());
 }
 
 }  // namespace
@@ -37,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   png.AssignTo(bitmap);
-  CheckBitmap(bitmap);
+  CheckFormat(bitmap);
   return 0;
 }
