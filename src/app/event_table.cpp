@@ -11,6 +11,9 @@ void RunHandler(const std::function<void()>& handler) noexcept {
     handler();
   } catch (const std::exception& failure) {
     ShowErrorMessage(QString::fromUtf8(failure.what()));
+  } catch (...) {
+    // Nothing of ours throws anything else, but nothing may unwind into Qt.
+    ShowErrorMessage("Unknown error");
   }
 }
 

@@ -47,6 +47,9 @@ TForm1::TForm1(QWidget* parent, const QString& desktop_dir, const QString& home_
 }
 
 TForm1::~TForm1() {
+  // No event may reach a handler once the objects it uses are freed.
+  FFolderReady = false;
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   RunHandler([this] { FormDestroy(this); });
 }
 

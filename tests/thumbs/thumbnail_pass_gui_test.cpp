@@ -30,6 +30,7 @@ TEST_F(ThumbnailPassTest, FolderPickFillsCatalogueItemsAndImagesInStep) {
   StartWindow();
   Pick("pics");
   QStringList expected = {"a.BMP", "b.bmp", "c9.bmp", "c10.bmp"};
+  const uint8_t shades[] = {50, 10, 130, 90};  // as written, in the order given above
   ASSERT_EQ(Captions(form_->ListView1), expected);
   ASSERT_EQ(ImageFiles->Count(), 4);
   ASSERT_EQ(form_->ImageList1->Count(), 4);
@@ -41,7 +42,7 @@ TEST_F(ThumbnailPassTest, FolderPickFillsCatalogueItemsAndImagesInStep) {
     // The picture's own colour sits in the middle of its tile.
     QImage tile = form_->ImageList1->At(k).toImage();
     EXPECT_EQ(tile.size(), QSize(80, 80));
-    EXPECT_EQ(test::RgbAt(tile, 40, 40), test::RgbAt(item.picture.toImage(), 40, 40));
+    EXPECT_EQ(test::RgbAt(tile, 40, 40), (Rgb{shades[k], 0, 0}));
   }
   EXPECT_TRUE(box_.shown.empty());
 }

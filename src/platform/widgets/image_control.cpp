@@ -45,8 +45,14 @@ const QImage& TImage::Rendered() {
 
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.Empty() || width() <= 0 || height() <= 0) return;
-  QPainter painter(this);
-  painter.drawImage(0, 0, Rendered());
+  // Painting runs inside Qt: a picture that cannot be scaled is not drawn.
+  try {
+    const QImage& image = Rendered();
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+  } catch (const std::exception&) {
+    rendered_valid_ = false;
+  }
 }
 
 }  // namespace pp

@@ -145,7 +145,10 @@ void TListView::OnSelectionChanged(const QItemSelection& selected,
 }
 
 QPoint TListView::CellPosition(int cell) const {
-  int columns = std::max(1, viewport()->width() / kCell.width());
+  // Counted without the vertical scroll bar, so that its coming and going
+  // never moves the items to another grid.
+  int inner = width() - 2 * frameWidth();
+  int columns = std::max(1, inner / kCell.width());
   return QPoint(cell % columns * kCell.width(), cell / columns * kCell.height());
 }
 
