@@ -16,12 +16,7 @@ inline void WritePpm(const std::string& path, const TBitmap& bitmap) {
   std::fprintf(f, "P6\n%d %d\n255\n", bitmap.Width(), bitmap.Height());
   std::vector<unsigned char> row(size_t(bitmap.Width()) * 3);
   for (int y = 0; y < bitmap.Height(); ++y) {
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      Rgb c = bitmap.PixelAt(x, y);
-      row[size_t(x) * 3] = c.r;
-      row[size_t(x) * 3 + 1] = c.g;
-      row[size_t(x) * 3 + 2] = c.b;
-    }
+    bitmap.RowToRgb(y, row.data());
     std::fwrite(row.data(), 1, row.size(), f);
   }
   if (std::fclose(f) != 0) throw Error("Cannot write file \"" + path + "\"");

@@ -1,5 +1,6 @@
 #include "platform/graphics/bitmap.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/error.h"
@@ -50,6 +51,20 @@ Rgb TBitmap::PixelAt(int x, int y) const {
   }
   int i = IndexAt(x, y);
   return size_t(i) < palette_.size() ? palette_[size_t(i)] : Rgb{};
+}
+
+void TBitmap::RowToRgb(int y, uint8_t* out) const {
+  if (width_ == 0) return;
+  if (bpp_ == 24) {
+    std::memcpy(out, ScanLine(y), size_t(width_) * 3);
+    return;
+  }
+  for (int x = 0; x < width_; ++x, out += 3) {
+    Rgb c = PixelAt(x, y);
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+  }
 }
 
 void TBitmap::SetPixel24(int x, int y, Rgb c) {

@@ -53,6 +53,8 @@ class TBitmap {
   // beyond the palette reads black.
   Rgb PixelAt(int x, int y) const;
   void SetPixel24(int x, int y, Rgb c);
+  // Row y as packed R, G, B bytes (Width() * 3 of them), palette applied.
+  void RowToRgb(int y, uint8_t* out) const;
   void SetIndex(int x, int y, int index);
 
   bool Transparent() const { return transparent_; }

@@ -7,15 +7,7 @@ namespace pp {
 
 QImage ToQImage(const TBitmap& bitmap) {
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB888);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    uchar* line = image.scanLine(y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      Rgb c = bitmap.PixelAt(x, y);
-      line[3 * x] = c.r;
-      line[3 * x + 1] = c.g;
-      line[3 * x + 2] = c.b;
-    }
-  }
+  for (int y = 0; y < bitmap.Height(); ++y) bitmap.RowToRgb(y, image.scanLine(y));
   return image;
 }
 

@@ -63,11 +63,17 @@ TEST(Bitmap, ReadsColoursThroughThePalette) {
   b.SetIndex(1, 0, 7);  // beyond the palette
   EXPECT_EQ(b.PixelAt(0, 0), (Rgb{10, 20, 30}));
   EXPECT_EQ(b.PixelAt(1, 0), (Rgb{0, 0, 0}));
+  uint8_t row[9];
+  b.RowToRgb(0, row);
+  EXPECT_EQ(std::vector<uint8_t>(row, row + 9),
+            (std::vector<uint8_t>{10, 20, 30, 0, 0, 0, 0, 0, 0}));
   TBitmap c;
   c.SetSize(2, 1, 24);
   c.SetPixel24(1, 0, {7, 8, 9});
   EXPECT_EQ(c.ScanLine(0)[3], 7);
   EXPECT_EQ(c.PixelAt(1, 0), (Rgb{7, 8, 9}));
+  c.RowToRgb(0, row);
+  EXPECT_EQ(std::vector<uint8_t>(row, row + 6), (std::vector<uint8_t>{0, 0, 0, 7, 8, 9}));
 }
 
 TEST(Bitmap, AssignTakesOverEverything) {
