@@ -20,41 +20,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStd
 
 namespace pp::test {
 
-// A 24-bit bitmap file whose pixel (x, y) has colour(x, y).
-inline void WriteBmp(const std::string& path, int width, int height,
-                     const std::function<Rgb(int, int)>& colour) {
-  int stride = (width * 3 + 3) / 4 * 4;
-  uint32_t data_size = uint32_t(stride * height), file_size = 54 + data_size;
-  std::vector<uint8_t> bytes(file_size, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, file_size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(width));
-  put32(22, uint32_t(height));
-  bytes[26] = 1;
-  bytes[28] = 24;
-  put32(34, data_size);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = bytes.data() + 54 + size_t(height - 1 - y) * size_t(stride);
-    for (int x = 0; x < width; ++x) {
-      Rgb c = colour(x, y);
-      row[3 * x] = c.b;
-      row[3 * x + 1] = c.g;
-      row[3 * x + 2] = c.r;
-    }
-  }
-  WriteBytes(path, bytes);
-}
-
-inline void WriteSolidBmp(const std::string& path, int width, int height, Rgb colour) {
-  WriteBmp(path, width, height, [colour](int, int) { return colour; });
-}
-
 inline Rgb RgbAt(const QImage& image, int x, int y) {
   QRgb c = image.pixel(x, y);
   return Rgb{uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ std::string TestData(const std::string& relative);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteText(const std::string& path, const std::string& text);
+
+// A bottom-up 24-bit bitmap file whose pixel (x, y) has colour(x, y).
+void WriteBmp(const std::string& path, int width, int height,
+              const std::function<Rgb(int, int)>& colour);
+void WriteSolidBmp(const std::string& path, int width, int height, Rgb colour);
 
 // A fresh directory, removed with everything in it at destruction.
 class TempDir {

@@ -29,20 +29,11 @@ ToolRun Decode(const TempDir& dir, const std::string& args) {
   return {WEXITSTATUS(status), text(dir / "out.txt"), text(dir / "err.txt")};
 }
 
-// A bottom-up 24-bit bitmap file, 2 x 2: red, green / blue, white.
-std::vector<uint8_t> TinyBmp() {
-  std::vector<uint8_t> b = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
-                            0,   0,   0,  2, 0, 0, 0, 2, 0, 0, 0,  1, 0, 24, 0};
-  b.resize(54, 0);
-  const uint8_t rows[] = {255, 0, 0,   255, 255, 255, 0, 0,   // bottom: blue, white (BGR)
-                          0,   0, 255, 0,   255, 0,   0, 0};  // top: red, green
-  b.insert(b.end(), std::begin(rows), std::end(rows));
-  return b;
-}
-
 TEST(DecodeTool, PrintsTheSizeLineAndWritesThePicture) {
   TempDir dir;
-  test::WriteBytes(dir / "tiny.bmp", TinyBmp());
+  // Red, green / blue, white.
+  const Rgb colours[2][2] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 255}}};
+  test::WriteBmp(dir / "tiny.bmp", 2, 2, [&](int x, int y) { return colours[y][x]; });
   ToolRun r = Decode(dir, "'" + (dir / "tiny.bmp") + "' '" + (dir / "tiny.ppm") + "'");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "2x2 24\n");
