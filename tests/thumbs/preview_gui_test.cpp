@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 
 #include "app/window_fixture.h"
 
@@ -43,6 +45,66 @@ TEST_F(PreviewTest, FirstClickSelectsWithoutPreviewAndTheNextShowsOne) {
   EXPECT_EQ(Shown(), QSize(40, 50));
   EXPECT_TRUE(form_->Image1->isVisible());
   EXPECT_EQ(ImageFiles->Current(), 1);
+}
+
+// The preview and the catalogue's current entry follow the item the user
+// went to, whichever way the indices of the items involved are ordered.
+TEST_F(PreviewTest, PreviewFollowsTheItemGoneToByMouseAndKeyboard) {
+  enum class Act { Click, CtrlClick, Left, Right };
+  struct Case {
+    const char* what;
+    std::vector<int> start;  // clicked in this order, the first one plainly
+    Act act;
+    int item;   // the item clicked, for the mouse
+    int shown;  // -1: the preview is hidden and the current entry stays
+  } cases[] = {
+      {"click a lower item", {2}, Act::Click, 0, 0},
+      {"click a higher item", {0}, Act::Click, 2, 2},
+      {"left arrow", {2}, Act::Left, -1, 1},
+      {"right arrow", {0}, Act::Right, -1, 1},
+      {"ctrl+click to add", {0}, Act::CtrlClick, 2, 2},
+      {"ctrl+click removes the lower of two", {0, 2}, Act::CtrlClick, 0, 0},
+      {"ctrl+click removes the higher of two", {2, 0}, Act::CtrlClick, 2, 2},
+      {"ctrl+click removes the last", {1}, Act::CtrlClick, 1, -1},
+  };
+  const QSize sizes[] = {{30, 20}, {40, 50}, {60, 10}};
+  ListPictures({std::begin(sizes), std::end(sizes)});
+  TListView* list = form_->ListView1;
+  ClickItem(list, 1);  // the first click on a list only arms the preview
+  ASSERT_TRUE(ListClicked);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->clearSelection();
+    for (size_t i = 0; i < c.start.size(); ++i)
+      ClickItem(list, c.start[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    std::vector<int> start = c.start;
+    std::sort(start.begin(), start.end());
+    ASSERT_EQ(list->SelectedIndices(), start);
+    int current = ImageFiles->Current();
+    switch (c.act) {
+      case Act::Click:
+        ClickItem(list, c.item);
+        break;
+      case Act::CtrlClick:
+        ClickItem(list, c.item, Qt::ControlModifier);
+        break;
+      case Act::Left:
+        QTest::keyClick(list, Qt::Key_Left);
+        break;
+      case Act::Right:
+        QTest::keyClick(list, Qt::Key_Right);
+        break;
+    }
+    if (c.shown < 0) {
+      EXPECT_FALSE(list->HasSelection());
+      EXPECT_FALSE(form_->Image1->isVisible());
+      EXPECT_EQ(ImageFiles->Current(), current);
+      continue;
+    }
+    EXPECT_TRUE(form_->Image1->isVisible());
+    EXPECT_EQ(Shown(), sizes[c.shown]);
+    EXPECT_EQ(ImageFiles->Current(), c.shown);
+  }
 }
 
 TEST_F(PreviewTest, KeyboardAndSelectAllBeforeAnyClickShowNothing) {

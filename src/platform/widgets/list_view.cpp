@@ -141,7 +141,15 @@ void TListView::OnSelectionChanged(const QItemSelection& selected,
   for (const QModelIndex& index : deselected.indexes()) rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  for (int row : rows) emit SelectItem(row, selectionModel()->isSelected(model()->index(row, 0)));
+  // Grouped by the state each item ended in, which also settles an item that
+  // Qt lists as both selected and deselected. Losses come first so that the
+  // last event is about an item that holds the selection: handlers that show
+  // the item of the latest event then end on what the user went to.
+  std::vector<int> lost, gained;
+  for (int row : rows)
+    (selectionModel()->isSelected(model()->index(row, 0)) ? gained : lost).push_back(row);
+  for (int row : lost) emit SelectItem(row, false);
+  for (int row : gained) emit SelectItem(row, true);
 }
 
 QPoint TListView::CellPosition(int cell) const {

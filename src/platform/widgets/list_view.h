@@ -65,7 +65,9 @@ class TListView : public QListWidget {
   void doItemsLayout() override;
 
  signals:
-  // Once per item whose selected state changed, in index order, after the change.
+  // Once per item whose selected state changed, after the change: first every
+  // item that lost the selection, then every item that gained it, each group
+  // in index order.
   void SelectItem(int index, bool selected);
   // A left press and release on an item or the background, or a drag start.
   void Click();

@@ -45,13 +45,53 @@ class ListViewTest : public ::testing::Test {
   QStringList log_;
 };
 
-TEST_F(ListViewTest, SelectionEventsComeOncePerChangedItemInIndexOrderBeforeTheClick) {
+TEST_F(ListViewTest, SelectionEventsComeOncePerChangedItemLossesFirstBeforeTheClick) {
   Click(Center(3));
   Click(Center(1));
   Click(Center(4), Qt::ControlModifier);
   Click(Center(5), Qt::ShiftModifier);
   // Shift extends the selection the way Qt does: item 1 stays selected.
-  EXPECT_EQ(log_, (QStringList{"+3", "click", "+1", "-3", "click", "+4", "click", "+5", "click"}));
+  EXPECT_EQ(log_, (QStringList{"+3", "click", "-3", "+1", "click", "+4", "click", "+5", "click"}));
+}
+
+// Whichever of the two items has the lower index, the last event is about the
+// item that now holds the selection.
+TEST_F(ListViewTest, MovingTheSelectionReportsTheLossBeforeTheGain) {
+  struct Case {
+    int from, to;
+    bool key;  // Left or Right from `from`, or else a click on `to`
+    QStringList events;
+  } cases[] = {
+      {2, 0, false, {"-2", "+0"}},
+      {0, 2, false, {"-0", "+2"}},
+      {2, 1, true, {"-2", "+1"}},
+      {1, 2, true, {"-1", "+2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.key ? " by key" : ""));
+    list_->clearSelection();
+    Click(Center(c.from));
+    log_.clear();
+    if (c.key)
+      QTest::keyClick(list_.get(), c.to < c.from ? Qt::Key_Left : Qt::Key_Right);
+    else
+      Click(Center(c.to));
+    log_.removeAll("click");
+    EXPECT_EQ(log_, c.events);
+  }
+}
+
+// Qt may name one item among both the selected and the deselected ones of a
+// change; it is reported once, with the state it ended in.
+TEST_F(ListViewTest, AnItemNamedAsBothGainedAndLostIsReportedOnceByItsFinalState) {
+  QItemSelectionModel* model = list_->selectionModel();
+  model->select(QItemSelection(list_->model()->index(1, 0), list_->model()->index(2, 0)),
+                QItemSelectionModel::ClearAndSelect);
+  log_.clear();
+  emit model->selectionChanged(
+      QItemSelection(list_->model()->index(1, 0), list_->model()->index(3, 0)),
+      QItemSelection(list_->model()->index(2, 0), list_->model()->index(4, 0)));
+  EXPECT_EQ(log_, (QStringList{"-3", "-4", "+1", "+2"}));
 }
 
 TEST_F(ListViewTest, BackgroundClickDeselectsAndCountsKeyboardAndRightButtonDoNot) {
