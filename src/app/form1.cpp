@@ -165,16 +165,11 @@ void TForm1::ConnectEvents() {
 }
 
 void TForm1::FormCreate(QObject*) {
-  FThumbSource = std::make_unique<TBitmap>();
-  FThumbJpeg = std::make_unique<TJPEGImage>();
-  FThumbGif = std::make_unique<TGIFImage>();
+  FThumbPass = std::make_unique<TThumbnailPass>();
   FPreviewGif = std::make_unique<TGIFImage>();
   FPreviewSource = std::make_unique<TBitmap>();
   FPreviewJpeg = std::make_unique<TJPEGImage>();
-  FThumbTile = std::make_unique<TBitmap>();
-  FThumbPng = std::make_unique<TPNGObject>();
   FPreviewPng = std::make_unique<TPNGObject>();
-  FThumbTile->SetSize(80, 80, 24);
   ImageList1->Clear();
   ListView1->SetLargeImages(ImageList1);
   ListView2->SetLargeImages(ImageList1);
@@ -188,16 +183,12 @@ void TForm1::FormCreate(QObject*) {
 }
 
 void TForm1::FormDestroy(QObject*) {
-  FThumbSource.reset();
-  FThumbTile.reset();
+  FThumbPass.reset();
   delete ImageFiles;
   ImageFiles = nullptr;
-  FThumbJpeg.reset();
   FPreviewSource.reset();
   FPreviewJpeg.reset();
-  FThumbGif.reset();
   FPreviewGif.reset();
-  FThumbPng.reset();
   FPreviewPng.reset();
   delete FProgressBar;
   FProgressBar = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/widgets/list_view.h"
 #include "platform/widgets/shell_tree_view.h"
 #include "platform/widgets/splitter.h"
+#include "thumbs/thumbnail_pass.h"
 
 namespace pp {
 
@@ -88,12 +89,12 @@ class TForm1 : public QWidget {
   void ConnectEvents();
 
   QProgressBar* FProgressBar = nullptr;
-  std::unique_ptr<TBitmap> FThumbSource;
-  std::unique_ptr<TBitmap> FThumbTile;
+  // The thumbnail pass with its decoders, decode bitmaps and tile.
+  std::unique_ptr<TThumbnailPass> FThumbPass;
   std::unique_ptr<TBitmap> FPreviewSource;
-  std::unique_ptr<TGIFImage> FThumbGif, FPreviewGif;
-  std::unique_ptr<TPNGObject> FThumbPng, FPreviewPng;
-  std::unique_ptr<TJPEGImage> FThumbJpeg, FPreviewJpeg;
+  std::unique_ptr<TGIFImage> FPreviewGif;
+  std::unique_ptr<TPNGObject> FPreviewPng;
+  std::unique_ptr<TJPEGImage> FPreviewJpeg;
   bool FFolderReady = false;
   std::unique_ptr<TImageList> image_list_;
 };

@@ -30,6 +30,7 @@ class TImageFileList {
   const std::string& CurrentPath() const;
   std::string CurrentFileName() const;
   const std::string& Path(int index) const;
+  const std::vector<std::string>& Paths() const { return FFiles; }
 
  private:
   const std::string& At(int index) const;

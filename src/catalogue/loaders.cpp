@@ -1,7 +1,7 @@
 #include "catalogue/loaders.h"
 
 #include "catalogue/image_file_list.h"
-#include "platform/codecs/bmp_reader.h"
+#include "platform/files/files.h"
 
 namespace pp {
 
@@ -20,16 +20,55 @@ void LoadPng(const std::string& path, TPNGObject& decoder, TBitmap& bitmap) {
   decoder.AssignTo(bitmap);
 }
 
+PictureKind KindOf(const std::string& name) {
+  if (IsJpegFile(name)) return PictureKind::kJpeg;
+  if (IsGifFile(name)) return PictureKind::kGif;
+  if (IsPngFile(name)) return PictureKind::kPng;
+  return PictureKind::kBitmap;
+}
+
 void DecodeByKind(const std::string& path, TJPEGImage& jpeg, TGIFImage& gif, TPNGObject& png,
                   TBitmap& bitmap) {
-  if (IsJpegFile(path))
-    LoadJpeg(path, jpeg, bitmap);
-  else if (IsGifFile(path))
-    LoadGif(path, gif, bitmap);
-  else if (IsPngFile(path))
-    LoadPng(path, png, bitmap);
-  else
-    LoadBitmapFile(path, bitmap);
+  switch (KindOf(path)) {
+    case PictureKind::kJpeg:
+      return LoadJpeg(path, jpeg, bitmap);
+    case PictureKind::kGif:
+      return LoadGif(path, gif, bitmap);
+    case PictureKind::kPng:
+      return LoadPng(path, png, bitmap);
+    case PictureKind::kBitmap:
+      return LoadBitmapFile(path, bitmap);
+  }
+}
+
+TPictureDecoders::TPictureDecoders(const DecodeLimits& limits) {
+  for (PictureKind kind : {PictureKind::kJpeg, PictureKind::kGif, PictureKind::kPng,
+                           PictureKind::kBitmap})
+    For(kind).SetLimits(limits);
+}
+
+PictureDecoder& TPictureDecoders::For(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::kJpeg:
+      return jpeg_;
+    case PictureKind::kGif:
+      return gif_;
+    case PictureKind::kPng:
+      return png_;
+    case PictureKind::kBitmap:
+      break;
+  }
+  return bmp_;
+}
+
+void TPictureDecoders::Decode(const std::string& path, PictureTarget& target) {
+  try {
+    ReadPictureFile(path, file_);
+  } catch (...) {
+    target.Bitmap().Clear();
+    throw;
+  }
+  For(KindOf(path)).Decode(file_.data(), file_.size(), target);
 }
 
 }  // namespace pp

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "platform/byte_buffer.h"
+#include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/gif_image.h"
 #include "platform/codecs/jpeg_image.h"
 #include "platform/codecs/png_object.h"
+#include "platform/codecs/picture_decoder.h"
 #include "platform/graphics/bitmap.h"
 
 namespace pp {
@@ -15,9 +18,33 @@ void LoadJpeg(const std::string& path, TJPEGImage& decoder, TBitmap& bitmap);
 void LoadGif(const std::string& path, TGIFImage& decoder, TBitmap& bitmap);
 void LoadPng(const std::string& path, TPNGObject& decoder, TBitmap& bitmap);
 
-// One picture file into bitmap, the decoder chosen by the extension: JPEG,
-// then GIF, then PNG; any other name is read as a bitmap file.
+enum class PictureKind { kJpeg, kGif, kPng, kBitmap };
+
+// The decoder a file name asks for: JPEG, then GIF, then PNG by extension;
+// any other name is read as a bitmap file.
+PictureKind KindOf(const std::string& name);
+
+// One picture file into bitmap, the decoder chosen by KindOf.
 void DecodeByKind(const std::string& path, TJPEGImage& jpeg, TGIFImage& gif, TPNGObject& png,
                   TBitmap& bitmap);
+
+// One decoder of each kind and a buffer for the file, all reused from file
+// to file: what one thread of a thumbnail pass decodes with.
+class TPictureDecoders {
+ public:
+  explicit TPictureDecoders(const DecodeLimits& limits = {});
+
+  // Reads the file at path and decodes it into target by KindOf, with the
+  // same messages as DecodeByKind.
+  void Decode(const std::string& path, PictureTarget& target);
+  PictureDecoder& For(PictureKind kind);
+
+ private:
+  JpegDecoder jpeg_;
+  GifDecoder gif_;
+  PngDecoder png_;
+  BmpDecoder bmp_;
+  ByteBuffer file_;
+};
 
 }  // namespace pp

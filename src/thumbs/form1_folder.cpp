@@ -1,7 +1,6 @@
 #include <QCoreApplication>
 
 #include "app/form1.h"
-#include "catalogue/loaders.h"
 #include "platform/files/files.h"
 #include "platform/widgets/bitmap_image.h"
 #include "platform/widgets/screen_cursor.h"
@@ -68,19 +67,27 @@ void TForm1::BuildThumbnails() {
     SetDefaultCursor();
     FFolderReady = true;
   });
-  for (int i = 0; i < ImageFiles->Count(); ++i) {
-    ImageFiles->SetCurrent(i);
-    const std::string& path = ImageFiles->CurrentPath();
-    DecodeByKind(path, *FThumbJpeg, *FThumbGif, *FThumbPng, *FThumbSource);
-    DrawTile(*FThumbTile, *FThumbSource, ButtonFaceColor());
-    int image = ImageList1->Add(*FThumbTile);
-    ListView1->AppendItem({QString::fromStdString(ImageFiles->CurrentFileName()),
-                           image,
-                           {},
-                           QString::fromStdString(path),
-                           {}});
-    FProgressBar->setValue(i);
-    QCoreApplication::processEvents();
+  // The catalogue's current entry is the file being worked on, the failing
+  // one included.
+  int reached = 0;
+  const std::vector<std::string> paths = ImageFiles->Paths();
+  try {
+    FThumbPass->Run(paths, ButtonFaceColor, [&](const PassTile& done) {
+      ImageFiles->SetCurrent(done.index);
+      int image = ImageList1->Add(done.tile);
+      ListView1->AppendItem({QString::fromStdString(ImageFiles->CurrentFileName()),
+                             image,
+                             {},
+                             QString::fromStdString(ImageFiles->CurrentPath()),
+                             {}});
+      FProgressBar->setValue(done.index);
+      QCoreApplication::processEvents();
+      reached = done.index + 1;
+      return true;
+    });
+  } catch (...) {
+    if (reached < ImageFiles->Count()) ImageFiles->SetCurrent(reached);
+    throw;
   }
 }
 

@@ -35,7 +35,7 @@ void TForm1::ListView2SelectItem(QObject*, int Item, bool) {
 void TForm1::ShowPreview(const std::string& path) {
   Image1->hide();
   DecodeByKind(path, *FPreviewJpeg, *FPreviewGif, *FPreviewPng, *FPreviewSource);
-  Image1->SetPicture(*FPreviewSource);
+  Image1->TakePicture(*FPreviewSource);
   const TBitmap& picture = Image1->Picture();
   PreviewPlacement place =
       PlacePreview(picture.Width(), picture.Height(), Panel1->width(), Panel1->height());

@@ -31,17 +31,37 @@ TileLayout LayoutTile(int width, int height) {
   return {7, off + 7, 64, s + 1, Rect{8, off + 8, 71, off + 8 + s}};
 }
 
-void DrawTile(TBitmap& tile, const TBitmap& source, Rgb face) {
+namespace {
+
+// The picture is laid out by its own size; pixels is either the whole
+// picture or what a tile-sized decode sampled of it, which the stretch then
+// copies one to one.
+void DrawTileOf(TBitmap& tile, const TBitmap& pixels, Size picture, Rgb face) {
   if (tile.Width() != kTileSize || tile.Height() != kTileSize || tile.Bpp() != 24)
     tile.SetSize(kTileSize, kTileSize, 24);
   TCanvas canvas(tile);
   canvas.brush_color = face;
   canvas.FillRect({0, 0, kTileSize, kTileSize});
   DrawFrame(canvas, 0, 0, kTileSize - 1, kTileSize - 1, 1);
-  TileLayout layout = LayoutTile(source.Width(), source.Height());
+  TileLayout layout = LayoutTile(picture.width, picture.height);
   DrawFrame(canvas, layout.frame_left, layout.frame_top, layout.frame_width, layout.frame_height,
             2);
-  canvas.StretchDraw(layout.picture, source);
+  canvas.StretchDraw(layout.picture, pixels);
+}
+
+}  // namespace
+
+void DrawTile(TBitmap& tile, const TBitmap& source, Rgb face) {
+  DrawTileOf(tile, source, {source.Width(), source.Height()}, face);
+}
+
+Size TilePictureSize(int width, int height) {
+  const Rect r = LayoutTile(width, height).picture;
+  return {r.Width(), r.Height()};
+}
+
+void DrawSampledTile(TBitmap& tile, const TBitmap& sampled, Size picture, Rgb face) {
+  DrawTileOf(tile, sampled, picture, face);
 }
 
 }  // namespace pp

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/picture_target.h"
 
 namespace pp {
 
@@ -23,5 +24,13 @@ TileLayout LayoutTile(int width, int height);
 // Draws the whole tile for source on tile (made 80x80 24-bit), the
 // background filled with face, the button-face colour.
 void DrawTile(TBitmap& tile, const TBitmap& source, Rgb face);
+
+// The size a width x height picture is stretched to on its tile: a decode
+// into a PictureTarget with this stretch keeps just what the tile shows.
+Size TilePictureSize(int width, int height);
+
+// The same tile as DrawTile draws for a width x height picture, from the
+// sampled bitmap that such a decode made of it.
+void DrawSampledTile(TBitmap& tile, const TBitmap& sampled, Size picture, Rgb face);
 
 }  // namespace pp

@@ -41,8 +41,10 @@ TEST_F(HostileFolderWindow, EachEntryEndsThePassWithItsMessageAndTheWindowStaysU
     const HostileEntry& e = entries[i];
     std::string folder = Desktop() + "/h" + std::to_string(i);
     QMetaObject::Connection vanish;
-    if (e.name == "gone.png")  // removed after the scan, before its decode
-      vanish = QObject::connect(form_->ListView1->model(), &QAbstractItemModel::rowsInserted,
+    // Removed after the scan, before the pass begins: files are decoded ahead
+    // of the tiles before them appearing.
+    if (e.name == "gone.png")
+      vanish = QObject::connect(form_->ListView1->model(), &QAbstractItemModel::modelReset,
                                 [&] { std::filesystem::remove(folder + "/gone.png"); });
     size_t boxes = box_.shown.size();
     Pick(QString::fromStdString("h" + std::to_string(i)));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/codecs/bmp_header.h"
+#include "platform/graphics/picture_target.h"
 #include "platform/error.h"
 #include "platform/files/files.h"
 
@@ -26,6 +27,19 @@ struct PixelSource {
     return h.top_down ? row : h.height - 1 - row;
   }
 };
+
+size_t RowBytes(const BmpHeader& h) {
+  return h.bpp <= 8 ? (size_t(h.width) * size_t(h.bpp) + 7) / 8 : size_t(h.width) * 3;
+}
+
+// Zeroes the rows of file rows [from, to) that the target keeps.
+void BlankRows(PictureTarget& target, const BmpHeader& h, int from, int to) {
+  const int y0 = h.top_down ? from : h.height - to, y1 = h.top_down ? to : h.height - from;
+  for (int y = target.NextRow(y0); y < y1; y = target.NextRow(y + 1)) {
+    std::memset(target.Row(y), 0, RowBytes(h));
+    target.EndRow(y);
+  }
+}
 
 // A channel of a bit-field pixel, scaled linearly to 8 bits with rounding.
 struct Channel {
@@ -50,8 +64,9 @@ uint32_t LoadLittle(const uint8_t* p, int bytes) {
   return v;
 }
 
-void ConvertDirectRow(const uint8_t* in, size_t in_bytes, uint8_t* out, const BmpHeader& h,
-                      const Channel (&channels)[3]) {
+// Returns the number of pixels the row held.
+size_t ConvertDirectRow(const uint8_t* in, size_t in_bytes, uint8_t* out, const BmpHeader& h,
+                        const Channel (&channels)[3]) {
   size_t step = size_t(h.bpp / 8);
   size_t count = std::min(size_t(h.width), in_bytes / step);
   for (size_t x = 0; x < count; ++x, in += step, out += 3) {
@@ -62,56 +77,85 @@ void ConvertDirectRow(const uint8_t* in, size_t in_bytes, uint8_t* out, const Bm
     uint32_t pixel = LoadLittle(in, int(step));
     for (int c = 0; c < 3; ++c) out[c] = channels[c].Of(pixel);
   }
+  return count;
 }
 
 // Uncompressed rows; rows (or the end of a row) that the file does not hold
-// stay zero.
-void ReadRows(const PixelSource& src, const BmpHeader& h, TBitmap& picture) {
+// are zero.
+void ReadRows(const PixelSource& src, const BmpHeader& h, PictureTarget& target) {
   Channel channels[3] = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
-  for (int row = 0; row < h.height; ++row) {
-    uint64_t start = uint64_t(row) * src.stride;
-    if (start >= src.size) break;
-    size_t avail = size_t(std::min<uint64_t>(src.stride, src.size - start));
-    uint8_t* out = picture.ScanLine(src.FileRowToY(row, h));
-    const uint8_t* in = src.data + start;
-    if (h.bpp <= 8)
-      std::memcpy(out, in, std::min(avail, picture.Stride()));
-    else
-      ConvertDirectRow(in, avail, out, h, channels);
+  const size_t row_bytes = RowBytes(h);
+  for (int y = target.NextRow(0); y < h.height; y = target.NextRow(y + 1)) {
+    const uint64_t start = uint64_t(src.FileRowToY(y, h)) * src.stride;
+    const size_t avail =
+        start < src.size ? size_t(std::min<uint64_t>(src.stride, src.size - start)) : 0;
+    const uint8_t* in = src.data + std::min<uint64_t>(start, src.size);
+    uint8_t* out = target.Row(y);
+    size_t written = 0;
+    if (h.bpp <= 8) {
+      written = std::min(avail, row_bytes);
+      std::memcpy(out, in, written);
+    } else {
+      written = ConvertDirectRow(in, avail, out, h, channels) * 3;
+    }
+    std::memset(out + written, 0, row_bytes - written);
+    target.EndRow(y);
   }
 }
 
-// Run-length state: position in file rows (bottom-up) and columns.
+// Run-length state: position in file rows (bottom-up) and columns. File
+// rows are visited in order; rows that deltas or the end jump over are zero.
 class RleDecoder {
  public:
-  RleDecoder(const PixelSource& src, const BmpHeader& h, TBitmap& picture)
-      : src_(src), h_(h), picture_(picture), nibbles_(h.bpp == 4) {}
+  RleDecoder(const PixelSource& src, const BmpHeader& h, PictureTarget& target)
+      : src_(src), h_(h), target_(target), nibbles_(h.bpp == 4) {}
 
   void Run() {
+    Enter();
     while (pos_ + 2 <= src_.size && row_ < h_.height) {
       uint8_t count = src_.data[pos_], value = src_.data[pos_ + 1];
       pos_ += 2;
       if (count) {
         Repeat(count, value);
       } else if (value == kEndOfLine) {
-        x_ = 0, ++row_;
+        MoveTo(0, row_ + 1);
       } else if (value == kEndOfBitmap) {
-        return;
+        break;
       } else if (value == kDelta) {
-        if (pos_ + 2 > src_.size) return;
-        x_ = std::min(x_ + src_.data[pos_], h_.width), row_ += src_.data[pos_ + 1];
+        if (pos_ + 2 > src_.size) break;
+        MoveTo(std::min(x_ + src_.data[pos_], h_.width), row_ + src_.data[pos_ + 1]);
         pos_ += 2;
       } else {
         Literal(value);
       }
     }
+    MoveTo(0, h_.height);
   }
 
  private:
+  void Enter() {
+    if (row_ >= h_.height) return;
+    const int y = src_.FileRowToY(row_, h_);
+    row_out_ = target_.Wants(y) ? target_.Row(y) : nullptr;
+    if (row_out_) std::memset(row_out_, 0, RowBytes(h_));
+  }
+  void MoveTo(int x, int row) {
+    if (row != row_) {
+      if (row_out_) target_.EndRow(src_.FileRowToY(row_, h_));
+      row_out_ = nullptr;
+      BlankRows(target_, h_, row_ + 1, std::min(row, h_.height));
+      row_ = row;
+      Enter();
+    }
+    x_ = x;
+  }
   void Put(int index) {
     // Pixels past the right edge are dropped, not wrapped to the next row.
     if (x_ >= h_.width) return;
-    picture_.SetIndex(x_, src_.FileRowToY(row_, h_), index);
+    if (row_out_ && nibbles_)
+      row_out_[x_ >> 1] |= uint8_t((index & 0x0F) << (x_ & 1 ? 0 : 4));
+    else if (row_out_)
+      row_out_[x_] = uint8_t(index);
     ++x_;
   }
   void Repeat(int count, uint8_t value) {
@@ -131,42 +175,41 @@ class RleDecoder {
 
   const PixelSource& src_;
   const BmpHeader& h_;
-  TBitmap& picture_;
+  PictureTarget& target_;
   bool nibbles_;
+  uint8_t* row_out_ = nullptr;
   size_t pos_ = 0;
   int x_ = 0, row_ = 0;
 };
 
-TBitmap Decode(const uint8_t* data, size_t size) {
+}  // namespace
+
+void BmpDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
+  if (size == 0) {
+    target.Begin(0, 0, 24);
+    return;
+  }
   BmpHeader h = ReadBmpHeader(data, size);
-  CheckPictureSize(h.width, h.height);
-  TBitmap picture;
-  picture.SetSize(h.width, h.height, h.bpp <= 8 ? h.bpp : 24);
-  picture.Palette() = std::move(h.palette);
-  if (picture.Empty()) return picture;  // no rows to fill
+  target.Begin(h.width, h.height, h.bpp <= 8 ? h.bpp : 24, Limits().max_pixels);
+  target.Bitmap().Palette() = std::move(h.palette);
+  if (h.width == 0 || h.height == 0) return;  // no rows to fill
   PixelSource src{data + h.pixel_offset, size - h.pixel_offset,
                   (uint64_t(h.width) * uint64_t(h.bpp) + 31) / 32 * 4};
   if (h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4)
-    RleDecoder(src, h, picture).Run();
+    RleDecoder(src, h, target).Run();
   else
-    ReadRows(src, h, picture);
-  return picture;
+    ReadRows(src, h, target);
 }
-
-}  // namespace
 
 void LoadBitmapFile(const std::string& path, TBitmap& bitmap) {
   std::vector<uint8_t> data = ReadPictureFile(path);
   ReadBitmapData(data.data(), data.size(), bitmap);
 }
 
-// Decoded aside and moved in, so a file that fails leaves bitmap alone.
 void ReadBitmapData(const uint8_t* data, size_t size, TBitmap& bitmap) {
-  if (size == 0) {
-    bitmap.Clear();
-    return;
-  }
-  bitmap = Decode(data, size);
+  BmpDecoder decoder;
+  PictureTarget target(bitmap);
+  decoder.Decode(data, size, target);
 }
 
 }  // namespace pp

@@ -4,12 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/codecs/picture_decoder.h"
 #include "platform/graphics/bitmap.h"
 
 namespace pp {
 
-// Reads a bitmap file into bitmap. On failure bitmap is left as it was.
-// An empty (0-byte) file gives an empty bitmap without a message.
+// Bitmap files: the 12-byte and the longer Windows headers, 1 to 32 bits per
+// pixel, bit fields and run-length coding. Rows the file does not hold are
+// zero. An empty (0-byte) file gives an empty picture without a message.
+class BmpDecoder : public PictureDecoder {
+ protected:
+  void Run(const uint8_t* data, size_t size, PictureTarget& target) override;
+};
+
+// The bitmap reads a bitmap file itself.
 void LoadBitmapFile(const std::string& path, TBitmap& bitmap);
 void ReadBitmapData(const uint8_t* data, size_t size, TBitmap& bitmap);
 

@@ -71,20 +71,6 @@ enum Label : uint8_t {
   kApplication = 0xFF,
 };
 
-// What the decoder keeps of a file: the logical screen and the visible part
-// of its first frame, as colour-table indexes.
-struct Picture {
-  int screen_width = 0, screen_height = 0;
-  bool has_frame = false;
-  // The first frame is exactly as large as the screen and is shown as it is.
-  bool whole_screen = false;
-  // The visible part of the first frame, in screen coordinates.
-  int left = 0, top = 0, width = 0, height = 0;
-  // The frame's colour table, plus black when it used an index beyond it.
-  std::vector<Rgb> colors;
-  std::vector<uint8_t> indexes;  // width * height, row-major
-};
-
 inline uint16_t ReadLe16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace pp::gif

@@ -73,13 +73,13 @@ class RowWriter {
   static constexpr int kPassStep[] = {8, 8, 4, 2};
 
   uint8_t* RowAt(int y) {
-    bool direct = y < t_.visible_height && t_.visible_width == t_.width;
-    return direct ? t_.raster + size_t(y) * t_.stride : spare_.data();
+    bool visible = y < t_.visible_height && t_.visible_width == t_.width;
+    uint8_t* direct = visible ? t_.sink->DirectRow(y) : nullptr;
+    return direct ? direct : spare_.data();
   }
 
   void Commit() {
-    if (row_ == spare_.data() && y_ < t_.visible_height && t_.visible_width > 0)
-      std::memcpy(t_.raster + size_t(y_) * t_.stride, row_, size_t(t_.visible_width));
+    if (y_ < t_.visible_height && t_.visible_width > 0) t_.sink->RowDone(y_, row_);
   }
 
   bool NextRow() {

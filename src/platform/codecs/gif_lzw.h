@@ -7,15 +7,27 @@
 
 namespace pp::gif {
 
+// Receives the rows of a shown frame as they complete, in file order.
+class FrameSink {
+ public:
+  // Where row y (visible and as wide as the frame) may be decoded in place,
+  // or nullptr for a row of the decoder's own.
+  virtual uint8_t* DirectRow(int y) = 0;
+  // Visible row y is complete: its first visible_width indexes are shown.
+  virtual void RowDone(int y, const uint8_t* row) = 0;
+
+ protected:
+  ~FrameSink() = default;
+};
+
 // Where the pixels of a shown frame go. Rows arrive in file order and are
 // de-interlaced here; only the top-left visible_width x visible_height part
-// of the frame reaches the raster, the rest is decoded and dropped.
+// of the frame reaches the sink, the rest is decoded and dropped.
 struct FrameTarget {
   int width = 0, height = 0;
   bool interlaced = false;
   int visible_width = 0, visible_height = 0;
-  uint8_t* raster = nullptr;
-  size_t stride = 0;
+  FrameSink* sink = nullptr;
 };
 
 // How literal codes become stored indexes: those beyond the colour table

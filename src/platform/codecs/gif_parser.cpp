@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/codecs/gif_first_frame.h"
+
 namespace pp::gif {
 namespace {
 
@@ -36,10 +38,11 @@ uint8_t BeyondTableIndex(const std::vector<Rgb>& table) {
 
 }  // namespace
 
-Parser::Parser(const uint8_t* data, size_t size, LzwDecoder& lzw, std::vector<uint8_t>& scratch)
-    : data_(data), size_(size), lzw_(lzw), image_data_(scratch) {}
+Parser::Parser(const uint8_t* data, size_t size, LzwDecoder& lzw, std::vector<uint8_t>& scratch,
+               PictureTarget& target, const DecodeLimits& limits)
+    : data_(data), size_(size), lzw_(lzw), image_data_(scratch), target_(target), limits_(limits) {}
 
-Picture Parser::Parse() {
+void Parser::Parse() {
   ReadHeader();
   State state = State::kBlock;
   while (state != State::kDone) {
@@ -57,8 +60,10 @@ Picture Parser::Parse() {
         break;
     }
   }
-  if (!picture_.has_frame && global_.empty()) Fail(Fault::kNoColorTable);
-  return std::move(picture_);
+  if (has_frame_) return;
+  if (global_.empty()) Fail(Fault::kNoColorTable);
+  target_.Begin(screen_width_, screen_height_, 24, limits_.max_pixels);
+  PaintWhiteScreen(target_);
 }
 
 void Parser::ReadHeader() {
@@ -68,9 +73,9 @@ void Parser::ReadHeader() {
   }
   Take(Limits::kHeaderBytes);
   const uint8_t* screen = Take(Limits::kScreenBytes);
-  picture_.screen_width = ReadLe16(screen);
-  picture_.screen_height = ReadLe16(screen + 2);
-  CheckPictureSize(picture_.screen_width, picture_.screen_height);
+  screen_width_ = ReadLe16(screen);
+  screen_height_ = ReadLe16(screen + 2);
+  CheckPictureSize(screen_width_, screen_height_, limits_.max_pixels);
   global_ = ReadColorTable(screen[4]);
 }
 
@@ -118,9 +123,9 @@ Parser::State Parser::ReadImage() {
   const uint8_t* descriptor = Take(Limits::kDescriptorBytes);
   std::vector<Rgb> local = ReadColorTable(descriptor[8]);
   const std::vector<Rgb>& table = local.empty() ? global_ : local;
-  bool first = !picture_.has_frame;
+  bool first = !has_frame_;
   if (first && table.empty()) Fail(Fault::kNoColorTable);
-  picture_.has_frame = true;
+  has_frame_ = true;
   int min_code_size = pos_ < size_ ? Byte() : 0;
   if (min_code_size > Limits::kMaxMinCodeSize) Fail(Fault::kCorruptData);
   bool complete = CollectImageData();
@@ -135,24 +140,27 @@ Parser::State Parser::ReadImage() {
 
 void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& table,
                             int min_code_size) {
-  Picture& p = picture_;
-  int frame_width = ReadLe16(descriptor + 4), frame_height = ReadLe16(descriptor + 6);
-  p.whole_screen = frame_width == p.screen_width && frame_height == p.screen_height;
-  p.left = p.whole_screen ? 0 : std::min<int>(ReadLe16(descriptor), p.screen_width);
-  p.top = p.whole_screen ? 0 : std::min<int>(ReadLe16(descriptor + 2), p.screen_height);
-  p.width = std::min(frame_width, p.screen_width - p.left);
-  p.height = std::min(frame_height, p.screen_height - p.top);
-  p.indexes.assign(size_t(p.width) * size_t(p.height), 0);
-  p.colors = table;
+  FrameGeometry g{screen_width_, screen_height_};
+  const int frame_width = ReadLe16(descriptor + 4), frame_height = ReadLe16(descriptor + 6);
+  g.whole_screen = frame_width == screen_width_ && frame_height == screen_height_;
+  g.left = g.whole_screen ? 0 : std::min<int>(ReadLe16(descriptor), screen_width_);
+  g.top = g.whole_screen ? 0 : std::min<int>(ReadLe16(descriptor + 2), screen_height_);
+  g.width = std::min(frame_width, screen_width_ - g.left);
+  g.height = std::min(frame_height, screen_height_ - g.top);
+  target_.Begin(screen_width_, screen_height_, g.whole_screen ? 8 : 24, limits_.max_pixels);
+  if (g.whole_screen) target_.Bitmap().Palette() = table;
 
-  FrameTarget target{frame_width,    frame_height, (descriptor[8] & kInterlaced) != 0,
-                     p.width,        p.height,     p.indexes.data(),
-                     size_t(p.width)};
   LiteralMap map{int(table.size()), BeyondTableIndex(table)};
-  lzw_.Decode(image_data_.data(), image_data_.size(), min_code_size, map, target);
-  if (size_t(map.beyond_table) == table.size() && (1 << min_code_size) > int(table.size()) &&
-      std::find(p.indexes.begin(), p.indexes.end(), map.beyond_table) != p.indexes.end())
-    p.colors.push_back(Rgb{0, 0, 0});
+  // Black is added to the table only when an index beyond it is shown and
+  // the table has room for it.
+  const bool black_if_used =
+      size_t(map.beyond_table) == table.size() && (1 << min_code_size) > int(table.size());
+  FirstFrameRows rows(target_, g, table, black_if_used ? map.beyond_table : -1);
+  FrameTarget frame{frame_width, frame_height, (descriptor[8] & kInterlaced) != 0,
+                    g.width,     g.height,     &rows};
+  lzw_.Decode(image_data_.data(), image_data_.size(), min_code_size, map, frame);
+  rows.Finish();
+  if (g.whole_screen && rows.SawBeyondTable()) target_.Bitmap().Palette().push_back(Rgb{0, 0, 0});
 }
 
 uint8_t Parser::Byte() { return *Take(1); }

@@ -6,15 +6,18 @@
 
 #include "platform/codecs/gif_format.h"
 #include "platform/codecs/gif_lzw.h"
+#include "platform/codecs/picture_decoder.h"
 
 namespace pp::gif {
 
 // Reads a whole GIF file block by block, checking every frame's data, and
-// returns the logical screen with the visible part of the first frame.
+// puts the logical screen with the visible part of the first frame into the
+// target.
 class Parser {
  public:
-  Parser(const uint8_t* data, size_t size, LzwDecoder& lzw, std::vector<uint8_t>& scratch);
-  Picture Parse();
+  Parser(const uint8_t* data, size_t size, LzwDecoder& lzw, std::vector<uint8_t>& scratch,
+         PictureTarget& target, const DecodeLimits& limits);
+  void Parse();
 
  private:
   enum class State { kBlock, kExtension, kImage, kDone };
@@ -36,8 +39,11 @@ class Parser {
   size_t size_, pos_ = 0;
   LzwDecoder& lzw_;
   std::vector<uint8_t>& image_data_;
+  PictureTarget& target_;
+  const DecodeLimits& limits_;
   std::vector<Rgb> global_;
-  Picture picture_;
+  int screen_width_ = 0, screen_height_ = 0;
+  bool has_frame_ = false;
 };
 
 }  // namespace pp::gif

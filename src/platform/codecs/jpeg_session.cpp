@@ -8,12 +8,8 @@ namespace pp {
 
 namespace {
 
-// Progressive and multi-scan pictures are decoded scan by scan over the whole
-// coefficient buffer, so a small file with many scans over a large picture
-// could keep the decoder busy for minutes. Scans times pixels is bounded: a
-// usual progressive file (10 scans) may have up to 214 megapixels, a
-// 16-megapixel one 128 scans.
-constexpr int64_t kMaxScanPixels = int64_t{1} << 31;
+// Until told otherwise, as many as the default decode limits allow.
+constexpr int64_t kDefaultScanPixels = int64_t{1} << 31;
 
 // setjmp/longjmp are confined to this file: error_exit jumps back into
 // TryStep, never across a C++ frame that owns anything.
@@ -24,11 +20,15 @@ constexpr int64_t kMaxScanPixels = int64_t{1} << 31;
 void IgnoreMessage(j_common_ptr, int) {}
 void IgnoreOutput(j_common_ptr) {}
 
+// Progressive and multi-scan pictures are decoded scan by scan over the whole
+// coefficient buffer, so a small file with many scans over a large picture
+// could keep the decoder busy for minutes.
 void LimitScans(j_common_ptr common) {
   auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto progress = reinterpret_cast<const JpegProgress*>(cinfo->progress);
   int64_t scans = cinfo->input_scan_number;
   int64_t pixels = int64_t{cinfo->image_width} * cinfo->image_height;
-  if (scans * pixels > kMaxScanPixels) {
+  if (scans * pixels > progress->max_scan_pixels) {
     common->err->msg_code = JERR_BAD_PROGRESSION;
     common->err->error_exit(common);
   }
@@ -46,8 +46,10 @@ JpegSession::JpegSession() {
   trap_.mgr.output_message = IgnoreOutput;
   Run(Create);
   created_ = true;
-  progress_.progress_monitor = LimitScans;
-  cinfo_.progress = &progress_;
+  static_assert(offsetof(JpegProgress, mgr) == 0);
+  progress_.mgr.progress_monitor = LimitScans;
+  progress_.max_scan_pixels = kDefaultScanPixels;
+  cinfo_.progress = &progress_.mgr;
 }
 
 JpegSession::~JpegSession() {

@@ -12,6 +12,13 @@
 
 namespace pp {
 
+// The progress monitor with the bound it enforces; libjpeg's progress
+// pointer is this struct's first member.
+struct JpegProgress {
+  jpeg_progress_mgr mgr;
+  int64_t max_scan_pixels;
+};
+
 // Where libjpeg's error_exit jumps back to; the error manager comes first so
 // libjpeg's err pointer is the trap itself.
 struct JpegTrap {
@@ -40,12 +47,15 @@ class JpegSession {
   [[noreturn]] static void Fail(int code);
 
   j_decompress_ptr Info() { return &cinfo_; }
+  // Scans times pixels beyond which a multi-scan picture is refused as
+  // JERR_BAD_PROGRESSION.
+  void SetScanBudget(int64_t max_scan_pixels) { progress_.max_scan_pixels = max_scan_pixels; }
 
  private:
   bool TryStep(Step step, void* arg);
 
   JpegTrap trap_{};
-  jpeg_progress_mgr progress_{};
+  JpegProgress progress_{};
   jpeg_decompress_struct cinfo_{};
   bool created_ = false;
 };

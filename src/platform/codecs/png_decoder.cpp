@@ -32,7 +32,8 @@ struct Chunk {
 
 class Decoder {
  public:
-  Decoder(const uint8_t* data, size_t size, TBitmap& out) : data_(data), size_(size), out_(out) {}
+  Decoder(const uint8_t* data, size_t size, PictureTarget& out, const DecodeLimits& limits)
+      : data_(data), size_(size), out_(out), limits_(limits) {}
   void Run();
 
  private:
@@ -50,7 +51,8 @@ class Decoder {
   const uint8_t* data_;
   size_t size_;
   size_t pos_ = 0;  // start of the next chunk
-  TBitmap& out_;
+  PictureTarget& out_;
+  const DecodeLimits& limits_;
   State state_ = State::kHeader;
   Header header_;
   Extras extras_;
@@ -132,7 +134,7 @@ void Decoder::BeginData(uint32_t length) {
   const uint64_t compressed = DataBytesAhead(length);
   if (RowDecoder::InflatedSize(header_) > compressed * Limits::kMaxInflateRatio + 1032)
     Fail(Fault::kMissingParts);
-  writer_ = std::make_unique<PixelWriter>(header_, extras_, out_);
+  writer_ = std::make_unique<PixelWriter>(header_, extras_, out_, limits_.max_pixels);
   rows_ = std::make_unique<RowDecoder>(header_, *writer_);
   state_ = State::kData;
 }
@@ -151,7 +153,12 @@ uint64_t Decoder::DataBytesAhead(uint32_t current) const {
 }
 
 }  // namespace
-
-void Decode(const uint8_t* data, size_t size, TBitmap& out) { Decoder(data, size, out).Run(); }
-
 }  // namespace pp::png
+
+namespace pp {
+
+void PngDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
+  png::Decoder(data, size, target, Limits()).Run();
+}
+
+}  // namespace pp

@@ -3,12 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/graphics/bitmap.h"
+#include "platform/codecs/picture_decoder.h"
 
-namespace pp::png {
+namespace pp {
 
-// Decodes a whole PNG file held in memory into `out`, replacing all of it;
-// throws pp::Error with the user's message.
-void Decode(const uint8_t* data, size_t size, TBitmap& out);
+// PNG: every chunk's checksum, all colour types and depths, Adam7, gamma,
+// transparency composited over white (a single transparent colour also
+// marks the bitmap). Image data is inflated and unfiltered whole; only the
+// rows a target keeps are converted.
+class PngDecoder : public PictureDecoder {
+ protected:
+  void Run(const uint8_t* data, size_t size, PictureTarget& target) override;
+};
 
-}  // namespace pp::png
+}  // namespace pp

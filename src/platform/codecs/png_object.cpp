@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/codecs/png_decoder.h"
 #include "platform/files/files.h"
 
 namespace pp {
@@ -12,14 +11,15 @@ void TPNGObject::LoadFromFile(const std::string& path) {
   LoadFromData(data.data(), data.size());
 }
 
+// A failed load leaves no picture behind for AssignTo.
 void TPNGObject::LoadFromData(const uint8_t* data, size_t size) {
-  // A failed load must not leave the previous picture behind for AssignTo.
-  picture_.Clear();
-  TBitmap decoded;
-  png::Decode(data, size, decoded);
-  picture_ = std::move(decoded);
+  PictureTarget target(picture_);
+  decoder_.Decode(data, size, target);
 }
 
-void TPNGObject::AssignTo(TBitmap& bitmap) const { bitmap.Assign(picture_); }
+void TPNGObject::AssignTo(TBitmap& bitmap) {
+  bitmap = std::move(picture_);
+  picture_.Clear();
+}
 
 }  // namespace pp

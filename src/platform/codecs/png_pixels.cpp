@@ -155,8 +155,9 @@ int IndexedBpp(int depth) { return depth == 1 ? 1 : depth == 8 ? 8 : 4; }
 
 }  // namespace
 
-PixelWriter::PixelWriter(const Header& header, const Extras& extras, TBitmap& out)
-    : header_(header), out_(out) {
+PixelWriter::PixelWriter(const Header& header, const Extras& extras, PictureTarget& target,
+                         int64_t max_pixels)
+    : header_(header), target_(target), max_pixels_(max_pixels) {
   FillGamma(tables_.gamma, extras.gamma);
   const bool wide = header.depth == 16;
   switch (header.colour_type) {
@@ -178,8 +179,18 @@ PixelWriter::PixelWriter(const Header& header, const Extras& extras, TBitmap& ou
       convert_ = wide ? TruecolourAlpha<2> : TruecolourAlpha<1>;
       break;
   }
-  out_.SetSize(int(header.width), int(header.height), 24);
+  Begin(24);
   SetUpKey(extras);
+}
+
+// Interlace passes write sub-byte pixels into rows that already hold bits;
+// the padding past a row's last pixel is never written, so it is cleared.
+void PixelWriter::Begin(int bpp) {
+  target_.Begin(int(header_.width), int(header_.height), bpp, max_pixels_);
+  if (bpp < 8 && !target_.Sampled()) {
+    PixelBuffer& pixels = target_.Bitmap().Pixels();
+    std::fill(pixels.begin(), pixels.end(), uint8_t(0));
+  }
 }
 
 bool PixelWriter::SetUpPalette(const Extras& extras) {
@@ -197,12 +208,13 @@ bool PixelWriter::SetUpPalette(const Extras& extras) {
                           Over(tables_.gamma[c.b], a)};
   }
   const bool indexed = translucent == 0 && clear <= 1;
-  out_.SetSize(int(header_.width), int(header_.height), indexed ? IndexedBpp(header_.depth) : 24);
+  Begin(indexed ? IndexedBpp(header_.depth) : 24);
   if (!indexed) return false;
-  out_.Palette().assign(tables_.palette.begin(), tables_.palette.begin() + entries);
+  TBitmap& out = target_.Bitmap();
+  out.Palette().assign(tables_.palette.begin(), tables_.palette.begin() + entries);
   if (transparent >= 0) {
     const Rgb& c = extras.palette[size_t(transparent)];
-    out_.SetTransparent({tables_.gamma[c.r], tables_.gamma[c.g], tables_.gamma[c.b]});
+    out.SetTransparent({tables_.gamma[c.r], tables_.gamma[c.g], tables_.gamma[c.b]});
   }
   return true;
 }
@@ -226,9 +238,9 @@ void PixelWriter::SetUpKey(const Extras& extras) {
   std::copy(key, key + 3, tables_.key);
   if (gray) {
     if (header_.depth <= 8) tables_.gray[tables_.key[0]] = 255;
-    out_.SetTransparent({shown[0], shown[0], shown[0]});
+    target_.Bitmap().SetTransparent({shown[0], shown[0], shown[0]});
   } else {
-    out_.SetTransparent({shown[0], shown[1], shown[2]});
+    target_.Bitmap().SetTransparent({shown[0], shown[1], shown[2]});
   }
 }
 

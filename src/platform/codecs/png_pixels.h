@@ -5,6 +5,7 @@
 
 #include "platform/codecs/png_format.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/picture_target.h"
 
 namespace pp::png {
 
@@ -20,13 +21,17 @@ struct ShowTables {
 // applies gamma and composites transparent and translucent pixels over white.
 class PixelWriter {
  public:
-  // Sets up `out` for the whole picture: a fresh zeroed bitmap of the right
-  // format with its palette and, for single-colour transparency, its mark.
-  PixelWriter(const Header& header, const Extras& extras, TBitmap& out);
+  // Begins the picture on `target` in the right format, with its palette
+  // and, for single-colour transparency, its mark.
+  PixelWriter(const Header& header, const Extras& extras, PictureTarget& target,
+              int64_t max_pixels);
 
-  // One unfiltered row of `count` pixels, shown at x0, x0 + dx, ... of row y.
+  // One unfiltered row of `count` pixels, shown at x0, x0 + dx, ... of row
+  // y; converted only when the target keeps that row.
   void WriteRow(const uint8_t* raw, uint32_t y, uint32_t x0, uint32_t dx, uint32_t count) {
-    convert_(tables_, raw, out_.ScanLine(int(y)), x0, dx, count);
+    if (!target_.Wants(int(y))) return;
+    convert_(tables_, raw, target_.Row(int(y)), x0, dx, count);
+    target_.EndRow(int(y), int(x0), int(dx));
   }
 
   using Converter = void (*)(const ShowTables&, const uint8_t* raw, uint8_t* dst, uint32_t x0,
@@ -36,9 +41,11 @@ class PixelWriter {
   // Each returns true when the bitmap keeps palette indices.
   bool SetUpPalette(const Extras& extras);
   void SetUpKey(const Extras& extras);
+  void Begin(int bpp);
 
   Header header_;
-  TBitmap& out_;
+  PictureTarget& target_;
+  int64_t max_pixels_;
   ShowTables tables_;
   Converter convert_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -55,6 +56,7 @@ class Fd {
   ~Fd() {
     if (fd_ >= 0) close(fd_);
   }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
@@ -88,7 +90,11 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<uint8_t> ReadPictureFile(const std::string& path) {
+namespace {
+
+// Opens path for reading, refusing what is not a regular file without ever
+// blocking; returns the descriptor and the file's size.
+Fd OpenPictureFile(const std::string& path, size_t& size) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer.
   Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) CannotOpen(path, std::strerror(errno));
@@ -97,17 +103,38 @@ std::vector<uint8_t> ReadPictureFile(const std::string& path) {
   if (S_ISDIR(st.st_mode)) CannotOpen(path, std::strerror(EISDIR));
   if (!S_ISREG(st.st_mode)) CannotOpen(path, "Not a regular file");
   if (st.st_size > kMaxFileBytes) CannotOpen(path, std::strerror(EFBIG));
-  std::vector<uint8_t> data(size_t(st.st_size));
+  size = size_t(st.st_size);
+  return fd;
+}
+
+// Reads up to size bytes; fewer when the file shrank while we read it.
+size_t ReadUpTo(const Fd& fd, const std::string& path, uint8_t* data, size_t size) {
   size_t got = 0;
-  while (got < data.size()) {
-    ssize_t n = read(fd.get(), data.data() + got, data.size() - got);
+  while (got < size) {
+    ssize_t n = read(fd.get(), data + got, size - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) CannotOpen(path, std::strerror(errno));
-    if (n == 0) break;  // the file shrank while we read it
+    if (n == 0) break;
     got += size_t(n);
   }
-  data.resize(got);
+  return got;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadPictureFile(const std::string& path) {
+  size_t size = 0;
+  Fd fd = OpenPictureFile(path, size);
+  std::vector<uint8_t> data(size);
+  data.resize(ReadUpTo(fd, path, data.data(), size));
   return data;
+}
+
+void ReadPictureFile(const std::string& path, ByteBuffer& into) {
+  size_t size = 0;
+  Fd fd = OpenPictureFile(path, size);
+  ResizeForOverwrite(into, size);
+  into.resize(ReadUpTo(fd, path, into.data(), size));
 }
 
 }  // namespace pp

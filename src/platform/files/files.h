@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_buffer.h"
+
 namespace pp {
 
 // Largest picture file read into memory.
@@ -21,6 +23,8 @@ bool DirectoryExists(const std::string& path);
 // not a regular file (a directory, FIFO or device), fails with
 // "Cannot open file "<path>". <reason>" without ever blocking.
 std::vector<uint8_t> ReadPictureFile(const std::string& path);
+// The same into a buffer that is reused from file to file.
+void ReadPictureFile(const std::string& path, ByteBuffer& into);
 
 // Natural name order: ASCII case folded, runs of digits compared as numbers
 // ("img2" before "img10"); names equal that way fall back to byte order.

@@ -1,5 +1,6 @@
 #include "platform/graphics/bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,19 +8,33 @@
 
 namespace pp {
 
-void CheckPictureSize(int64_t width, int64_t height) {
-  if (width < 0 || height < 0 || (height > 0 && width > kMaxPixels / height))
+namespace {
+constexpr size_t kKeptSlack = size_t(1) << 20;
+}  // namespace
+
+void CheckPictureSize(int64_t width, int64_t height, int64_t max_pixels) {
+  if (width < 0 || height < 0 || (height > 0 && width > max_pixels / height))
     throw Error("Picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels)");
 }
 
 void TBitmap::SetSize(int width, int height, int bpp) {
+  Reshape(width, height, bpp);
+  std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+}
+
+void TBitmap::Reshape(int width, int height, int bpp, int64_t max_pixels) {
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24)
     throw Error("Unsupported pixel format (" + std::to_string(bpp) + " bits per pixel)");
-  CheckPictureSize(width, height);
+  CheckPictureSize(width, height, max_pixels);
   stride_ = (size_t(width) * size_t(bpp) + 7) / 8;
-  // assign() rather than resize(): every byte of the old picture is zeroed.
-  pixels_.assign(stride_ * size_t(height), 0);
+  const size_t bytes = stride_ * size_t(height);
+  // A buffer that must grow is dropped first, so its old bytes are not
+  // copied into the new one; one far too large for the new picture is
+  // dropped too, so a single huge picture is not kept for good.
+  const size_t capacity = pixels_.capacity();
+  if (bytes > capacity || capacity / 4 > bytes + kKeptSlack) PixelBuffer().swap(pixels_);
+  pixels_.resize(bytes);
   width_ = width;
   height_ = height;
   bpp_ = bpp;

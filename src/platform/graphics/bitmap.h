@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/byte_buffer.h"
+
 namespace pp {
 
 struct Rgb {
@@ -14,8 +16,10 @@ struct Rgb {
 // Largest picture any decoder may allocate; checked before allocation.
 inline constexpr int64_t kMaxPixels = int64_t{1} << 28;
 
-// Throws pp::Error when a w x h picture exceeds kMaxPixels or a side is negative.
-void CheckPictureSize(int64_t width, int64_t height);
+// Throws pp::Error when a w x h picture exceeds max_pixels or a side is negative.
+void CheckPictureSize(int64_t width, int64_t height, int64_t max_pixels = kMaxPixels);
+
+using PixelBuffer = ByteBuffer;
 
 // A picture in memory: rows top-down, each row packed to whole bytes with no
 // padding. 24-bit pixels are stored R, G, B. 1- and 4-bit pixels are packed
@@ -32,6 +36,11 @@ class TBitmap {
   // that reuses the bitmap keeps nothing of the previous picture. bpp is 1,
   // 4, 8 or 24; the size is checked against kMaxPixels first.
   void SetSize(int width, int height, int bpp);
+  // The same, but the pixels are left as they are: the storage of the
+  // earlier picture is reused and its bytes remain until overwritten. For
+  // decoders that write every pixel. The size is checked against
+  // max_pixels first.
+  void Reshape(int width, int height, int bpp, int64_t max_pixels = kMaxPixels);
   // Back to an empty 24-bit picture without palette or mark.
   void Clear();
   // Takes over every property of another picture.
@@ -40,8 +49,8 @@ class TBitmap {
   size_t Stride() const { return stride_; }
   uint8_t* ScanLine(int y) { return pixels_.data() + size_t(y) * stride_; }
   const uint8_t* ScanLine(int y) const { return pixels_.data() + size_t(y) * stride_; }
-  std::vector<uint8_t>& Pixels() { return pixels_; }
-  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  PixelBuffer& Pixels() { return pixels_; }
+  const PixelBuffer& Pixels() const { return pixels_; }
 
   // Palette of the indexed formats (empty for 24-bit).
   std::vector<Rgb>& Palette() { return palette_; }
@@ -68,7 +77,7 @@ class TBitmap {
  private:
   int width_ = 0, height_ = 0, bpp_ = 24;
   size_t stride_ = 0;
-  std::vector<uint8_t> pixels_;
+  PixelBuffer pixels_;
   std::vector<Rgb> palette_;
   bool transparent_ = false;
   Rgb transparent_color_{};

@@ -1,6 +1,7 @@
 #include "platform/widgets/image_control.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "platform/graphics/canvas.h"
 #include "platform/widgets/bitmap_image.h"
@@ -11,8 +12,19 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const TBitmap& picture) {
   picture_ = picture;
+  PictureChanged();
+}
+
+void TImage::TakePicture(TBitmap& picture) {
+  picture_ = std::move(picture);
+  picture.Clear();
+  PictureChanged();
+}
+
+void TImage::PictureChanged() {
   picture_.ClearTransparent();
   rendered_valid_ = false;
+  rendered_ = QImage();
   if (auto_size_) resize(picture_.Width(), picture_.Height());
   update();
 }

@@ -143,16 +143,18 @@ TEST(BmpReader, RefusesBrokenFilesWithTheirMessage) {
   }
 }
 
-TEST(BmpReader, FailureLeavesTheBitmapAsItWas) {
+// The bitmap is decoded into in place, so a failure cannot leave the old
+// picture; it leaves none at all rather than part of either.
+TEST(BmpReader, FailureLeavesAnEmptyBitmap) {
   TBitmap bitmap;
-  bitmap.SetSize(5, 3, 24);
-  bitmap.SetPixel24(4, 2, {9, 8, 7});
+  bitmap.SetSize(5, 3, 8);
+  bitmap.Palette().push_back({9, 8, 7});
   bitmap.SetTransparent({9, 8, 7});
   std::vector<uint8_t> cut = Truncated(MakeBmp(Pal8({})), 30);
   EXPECT_THROW(ReadBitmapData(cut.data(), cut.size(), bitmap), Error);
-  EXPECT_EQ(bitmap.Width(), 5);
-  EXPECT_EQ(bitmap.PixelAt(4, 2), (Rgb{9, 8, 7}));
-  EXPECT_TRUE(bitmap.Transparent());
+  EXPECT_TRUE(bitmap.Empty());
+  EXPECT_TRUE(bitmap.Palette().empty());
+  EXPECT_FALSE(bitmap.Transparent());
 }
 
 TEST(BmpReader, EmptyFileGivesAnEmptyBitmapWithoutMessage) {

@@ -1,0 +1,133 @@
+#include "platform/codecs/jpeg_decoder.h"
+
+#include <vector>
+
+#include "platform/codecs/jpeg_session.h"
+
+namespace pp {
+
+namespace {
+
+// Gray pictures go through libjpeg's quantizer, as on a palette display.
+constexpr int kGrayLevels = 236;
+
+struct Source {
+  const uint8_t* data;
+  size_t size;
+};
+
+// Where decoded rows go. CMYK rows are read into cmyk and converted. The
+// quantizer's dithering carries from row to row, so a quantized picture is
+// read row by row, never skipped.
+struct RowJob {
+  PictureTarget* target;
+  uint8_t* cmyk;
+  bool inverted;
+  bool can_skip;
+};
+
+void ReadHeader(j_decompress_ptr cinfo, void* arg) {
+  auto* source = static_cast<const Source*>(arg);
+  jpeg_mem_src(cinfo, source->data, static_cast<unsigned long>(source->size));
+  jpeg_read_header(cinfo, TRUE);
+}
+
+void Start(j_decompress_ptr cinfo, void*) { jpeg_start_decompress(cinfo); }
+
+uint8_t Multiply(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
+
+// Adobe applications store CMYK inverted (0 = full ink); plain CMYK stores
+// ink amounts. Either way a channel is (1 - ink) * (1 - black).
+void CmykToRgb(const uint8_t* cmyk, uint8_t* rgb, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+    for (int c = 0; c < 3; ++c) rgb[c] = Multiply(inverted ? cmyk[c] : 255u - cmyk[c], k);
+  }
+}
+
+// Runs between setjmp and a possible longjmp: nothing here may own anything.
+void ReadRows(j_decompress_ptr cinfo, void* arg) {
+  auto* job = static_cast<RowJob*>(arg);
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const JDIMENSION y = cinfo->output_scanline;
+    const JDIMENSION next = JDIMENSION(job->target->NextRow(int(y)));
+    if (next > y && job->can_skip) {
+      jpeg_skip_scanlines(cinfo, next - y);
+      continue;
+    }
+    uint8_t* out = job->target->Row(int(y));
+    JSAMPROW row = job->cmyk ? job->cmyk : out;
+    if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return;
+    if (next != y) continue;
+    if (job->cmyk) CmykToRgb(job->cmyk, out, cinfo->output_width, job->inverted);
+    job->target->EndRow(int(y));
+  }
+}
+
+void ChooseOutput(j_decompress_ptr cinfo, const DecodeLimits& limits) {
+  cinfo->dct_method = JDCT_ISLOW;
+  cinfo->do_block_smoothing = TRUE;
+  cinfo->buffered_image = FALSE;
+  cinfo->scale_num = cinfo->scale_denom = 1;
+  cinfo->mem->max_memory_to_use = limits.max_library_memory;
+  switch (cinfo->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+      cinfo->out_color_space = JCS_GRAYSCALE;
+      cinfo->quantize_colors = TRUE;
+      cinfo->desired_number_of_colors = kGrayLevels;
+      break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      cinfo->out_color_space = JCS_CMYK;
+      break;
+    default:
+      cinfo->out_color_space = JCS_RGB;
+      break;
+  }
+}
+
+// Readies the target for the started decompression; the gray palette is
+// the colormap that libjpeg's quantizer chose.
+void BeginPicture(j_decompress_ptr cinfo, PictureTarget& target, int64_t max_pixels) {
+  const bool gray = cinfo->quantize_colors;
+  const int components = cinfo->out_color_space == JCS_CMYK ? 4 : gray ? 1 : 3;
+  if (cinfo->output_components != components) JpegSession::Fail(JERR_CONVERSION_NOTIMPL);
+  target.Begin(int(cinfo->output_width), int(cinfo->output_height), gray ? 8 : 24, max_pixels);
+  if (!gray) return;
+  std::vector<Rgb>& palette = target.Bitmap().Palette();
+  for (int i = 0; i < cinfo->actual_number_of_colors; ++i) {
+    uint8_t v = cinfo->colormap[0][i];
+    palette.push_back({v, v, v});
+  }
+}
+
+}  // namespace
+
+Size ReadJpegSize(const uint8_t* data, size_t size) {
+  JpegSession session;
+  Source source{data, size};
+  session.Run(ReadHeader, &source);
+  return {int(session.Info()->image_width), int(session.Info()->image_height)};
+}
+
+void JpegDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
+  JpegSession session;
+  j_decompress_ptr cinfo = session.Info();
+  session.SetScanBudget(Limits().max_scan_pixels);
+  Source source{data, size};
+  session.Run(ReadHeader, &source);
+  // This libjpeg can decode arithmetic coding; the program reports it as
+  // unsupported all the same.
+  if (cinfo->arith_code) JpegSession::Fail(JERR_ARITH_NOTIMPL);
+  CheckPictureSize(cinfo->image_width, cinfo->image_height, Limits().max_pixels);
+  ChooseOutput(cinfo, Limits());
+  session.Run(Start);
+  BeginPicture(cinfo, target, Limits().max_pixels);
+  std::vector<uint8_t> cmyk;
+  if (cinfo->out_color_space == JCS_CMYK) cmyk.resize(size_t(cinfo->output_width) * 4);
+  RowJob job{&target, cmyk.empty() ? nullptr : cmyk.data(), bool(cinfo->saw_Adobe_marker),
+             !cinfo->quantize_colors};
+  session.Run(ReadRows, &job);
+}
+
+}  // namespace pp

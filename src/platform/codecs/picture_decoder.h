@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/picture_target.h"
+
+namespace pp {
+
+// What one decode may spend. The defaults are what the program uses; the
+// fuzz targets set smaller ones.
+struct DecodeLimits {
+  // Largest picture, in pixels; "Picture too large" beyond it.
+  int64_t max_pixels = kMaxPixels;
+  // Working memory the JPEG library may take beside the picture: enough for
+  // the coefficient buffer of a progressive picture at the pixel cap.
+  long max_library_memory = 1L << 30;
+  // Progressive and multi-scan JPEG pictures are decoded scan by scan over
+  // the whole picture; scans times pixels is bounded. A usual progressive
+  // file (10 scans) may have up to 214 megapixels, a 16-megapixel one 128
+  // scans.
+  int64_t max_scan_pixels = int64_t{1} << 31;
+};
+
+// One picture format: a whole file held in memory in, the picture out
+// through a target, within the limits. A decoder object may be reused for
+// any number of files and keeps nothing of a picture between them.
+// Failures throw pp::Error with the user's message; the target's bitmap is
+// then left empty, never half a picture.
+class PictureDecoder {
+ public:
+  virtual ~PictureDecoder() = default;
+
+  void Decode(const uint8_t* data, size_t size, PictureTarget& target) {
+    try {
+      Run(data, size, target);
+    } catch (...) {
+      target.Bitmap().Clear();
+      throw;
+    }
+  }
+  void SetLimits(const DecodeLimits& limits) { limits_ = limits; }
+  const DecodeLimits& Limits() const { return limits_; }
+
+ protected:
+  virtual void Run(const uint8_t* data, size_t size, PictureTarget& target) = 0;
+
+ private:
+  DecodeLimits limits_;
+};
+
+}  // namespace pp

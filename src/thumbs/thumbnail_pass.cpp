@@ -1,0 +1,149 @@
+#include "thumbs/thumbnail_pass.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "catalogue/loaders.h"
+#include "thumbs/tile.h"
+
+namespace pp {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// What a worker made of one file: the sampled picture or the failure.
+struct Decoded {
+  int index = -1;  // -1 while the slot waits for its file
+  TBitmap sampled;
+  Size picture;
+  double decode_ms = 0;
+  std::exception_ptr failure;
+};
+
+// The worker threads of one pass and the slots they fill. File i goes to
+// slot i % ahead, and a worker takes file i only once the tile of file
+// i - ahead has been handed over, so a slot is never overwritten unseen.
+class Crew {
+ public:
+  Crew(const std::vector<std::string>& paths, const TThumbnailPass::Options& options)
+      : paths_(paths), limits_(options.limits), slots_(size_t(options.ahead)) {
+    try {
+      for (int i = 0; i < options.threads; ++i) threads_.emplace_back([this] { Work(); });
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+  ~Crew() { Stop(); }
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+
+  // Waits for file index and takes what was made of it; bitmap's storage
+  // goes back for reuse.
+  void Take(int index, Decoded& into) {
+    std::unique_lock lock(mutex_);
+    Decoded& slot = Slot(index);
+    ready_.wait(lock, [&] { return slot.index == index; });
+    std::swap(into, slot);
+    slot.index = -1;
+  }
+  // The tile of file index has been handed over: its slot may take the
+  // file `ahead` places on.
+  void Handed(int index) {
+    {
+      std::lock_guard lock(mutex_);
+      handed_ = index + 1;
+    }
+    claimable_.notify_all();
+  }
+
+ private:
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    claimable_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+  Decoded& Slot(int index) { return slots_[size_t(index) % slots_.size()]; }
+  bool Claimable() const {
+    return next_ < int(paths_.size()) && next_ < handed_ + int(slots_.size());
+  }
+
+  void Work() {
+    TPictureDecoders decoders(limits_);
+    Decoded made;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        claimable_.wait(lock, [&] { return stop_ || Claimable() || next_ >= int(paths_.size()); });
+        if (stop_ || next_ >= int(paths_.size())) return;
+        made.index = next_++;
+      }
+      Decode(decoders, made);
+      {
+        std::lock_guard lock(mutex_);
+        std::swap(Slot(made.index), made);
+      }
+      ready_.notify_all();
+    }
+  }
+
+  void Decode(TPictureDecoders& decoders, Decoded& made) {
+    Clock::time_point start = Clock::now();
+    made.failure = nullptr;
+    try {
+      PictureTarget target(made.sampled, TilePictureSize);
+      decoders.Decode(paths_[size_t(made.index)], target);
+      made.picture = {target.Width(), target.Height()};
+    } catch (...) {
+      made.failure = std::current_exception();
+    }
+    made.decode_ms = MsSince(start);
+  }
+
+  const std::vector<std::string>& paths_;
+  const DecodeLimits limits_;
+  std::mutex mutex_;
+  std::condition_variable claimable_, ready_;
+  std::vector<Decoded> slots_;
+  int next_ = 0, handed_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+TThumbnailPass::TThumbnailPass(Options options) : options_(options) {
+  if (options_.threads <= 0) options_.threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  if (options_.ahead <= 0) options_.ahead = 2 * options_.threads;
+}
+
+void TThumbnailPass::Run(const std::vector<std::string>& paths, const FaceColour& face,
+                         const TileHandler& on_tile) {
+  if (paths.empty()) return;
+  Crew crew(paths, options_);
+  Decoded done;
+  for (int i = 0; i < int(paths.size()); ++i) {
+    crew.Take(i, done);
+    if (done.failure) std::rethrow_exception(done.failure);
+    Clock::time_point start = Clock::now();
+    DrawSampledTile(tile_, done.sampled, done.picture, face());
+    if (!on_tile({i, tile_, done.decode_ms, MsSince(start)})) return;
+    crew.Handed(i);
+  }
+}
+
+}  // namespace pp

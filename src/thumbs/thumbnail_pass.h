@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/codecs/picture_decoder.h"
+#include "platform/graphics/bitmap.h"
+
+namespace pp {
+
+// One finished tile, as the pass hands it over.
+struct PassTile {
+  int index;             // in the list of files
+  const TBitmap& tile;   // 80x80, 24 bits; valid during the hand-over only
+  double decode_ms;      // reading and decoding the file, on the thread that did it
+  double tile_ms;        // drawing the tile
+};
+
+// The thumbnail pass: each file decoded by kind, its 80x80 tile drawn, the
+// tiles handed over strictly in the order of the files. Only the rows and
+// columns the tile shows are decoded into pixels, and files are decoded
+// ahead on worker threads (one per core, each with its own decoders and
+// buffers, a bounded number of files ahead), but what the caller sees is
+// the same as with one decoder on one thread: the same tiles, in order; the
+// first file that fails ends the pass with its exception after the tiles
+// before it were handed over, and work on later files is dropped unseen.
+class TThumbnailPass {
+ public:
+  struct Options {
+    int threads = 0;  // decoding threads; 0 for one per core
+    int ahead = 0;    // files decoded ahead of the hand-over; 0 for twice the threads
+    DecodeLimits limits;
+  };
+  // The background of the next tile, asked as it is drawn.
+  using FaceColour = std::function<Rgb()>;
+  // Takes one tile, on the thread that runs the pass; false ends the pass
+  // there, as if there were no more files.
+  using TileHandler = std::function<bool(const PassTile&)>;
+
+  TThumbnailPass() : TThumbnailPass(Options{}) {}
+  explicit TThumbnailPass(Options options);
+
+  // No thread outlives the call, whichever way it ends.
+  void Run(const std::vector<std::string>& paths, const FaceColour& face,
+           const TileHandler& on_tile);
+
+ private:
+  Options options_;
+  TBitmap tile_;
+};
+
+}  // namespace pp
