@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace pp {
 namespace {
 
@@ -264,6 +266,30 @@ TEST(ExifOrientation, EveryCutOfTheFileReadsSafely) {
     const size_t exif_end = kSoi.size() + kJfif.size() + exif_segment.size();
     for (size_t n = 0; n <= file.size(); ++n)
       EXPECT_EQ(Read(Bytes(file.begin(), file.begin() + n)), n < exif_end ? 1 : 6) << n;
+  }
+}
+
+// The fuzz seeds are real files whose Exif another writer made: the good ones
+// must read as their names say, the damaged ones as stored.
+TEST(ExifOrientation, FuzzSeedsReadAsNamed) {
+  const std::pair<const char*, int> seeds[] = {
+      {"exif-orientation-6.jpg", 6},
+      {"exif-orientation-8-big-endian.jpg", 8},
+      {"exif-after-xmp.jpg", 6},
+      {"exif-truncated-ifd.jpg", 1},
+      {"exif-ifd-offset-past-end.jpg", 1},
+      {"exif-ifd-loop.jpg", 1},
+      {"exif-entry-count-65535.jpg", 1},
+      {"exif-tag-count-4294967295.jpg", 1},
+      {"exif-tag-type-long.jpg", 1},
+      {"exif-app1-length-0.jpg", 1},
+      {"exif-app1-length-past-data.jpg", 1},
+  };
+  for (const auto& [name, orientation] : seeds) {
+    const Bytes file =
+        test::ReadBytes(std::string(PP_SOURCE_DIR) + "/fuzz/regressions/jpeg/" + name);
+    ASSERT_FALSE(file.empty()) << name;
+    EXPECT_EQ(Read(file), orientation) << name;
   }
 }
 
