@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "bitmap_invariants.h"
+#include "platform/codecs/jpeg_exif.h"
 #include "platform/codecs/jpeg_image.h"
 #include "platform/error.h"
 
@@ -27,6 +28,8 @@ void CheckFormat(const pp::TBitmap& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const int orientation = pp::ReadExifOrientation(data, size);
+  Check(orientation >= 1 && orientation <= 8);
   pp::TJPEGImage jpeg;
   pp::TBitmap bitmap;
   bitmap.SetSize(3, 2, 24);
