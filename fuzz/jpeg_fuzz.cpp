@@ -1,21 +1,14 @@
-// Decodes arbitrary bytes as a JPEG file; a refusal must be a pp::Error that
-// leaves the bitmap as it was, and a picture that decodes must be a
-// well-formed bitmap.
+// Decodes arbitrary bytes as a JPEG file, whole and sampled for a tile (see
+// decode_harness.h), and reads its Exif orientation.
 #include <cstdint>
-#include <cstdlib>
 
-#include "bitmap_invariants.h"
+#include "decode_harness.h"
+#include "platform/codecs/jpeg_decoder.h"
 #include "platform/codecs/jpeg_exif.h"
-#include "platform/codecs/jpeg_image.h"
-#include "platform/error.h"
 
 namespace {
 
 using pp::fuzz::Check;
-
-// Pictures above this only spend the fuzzer's time on zero-filling rows of a
-// tiny file; the pixel cap itself is covered by the unit tests.
-constexpr int64_t kMaxFuzzPixels = int64_t{1} << 22;
 
 // JPEG gives colour at 24 bits or grey at 8 through a palette, never marked.
 void CheckFormat(const pp::TBitmap& b) {
@@ -30,18 +23,6 @@ void CheckFormat(const pp::TBitmap& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int orientation = pp::ReadExifOrientation(data, size);
   Check(orientation >= 1 && orientation <= 8);
-  pp::TJPEGImage jpeg;
-  pp::TBitmap bitmap;
-  bitmap.SetSize(3, 2, 24);
-  bitmap.SetTransparent({1, 2, 3});
-  try {
-    jpeg.LoadFromData(data, size);
-    if (int64_t(jpeg.Width()) * jpeg.Height() > kMaxFuzzPixels) return 0;
-    jpeg.AssignTo(bitmap);
-  } catch (const pp::Error&) {
-    Check(bitmap.Width() == 3 && bitmap.Height() == 2 && bitmap.Transparent());
-    return 0;
-  }
-  CheckFormat(bitmap);
+  pp::fuzz::DecodeBothWays<pp::JpegDecoder>(data, size, CheckFormat);
   return 0;
 }

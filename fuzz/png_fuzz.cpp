@@ -1,11 +1,9 @@
-// Decodes arbitrary bytes as a PNG file; a refusal must be a pp::Error, and a
-// picture that loads must be a well-formed bitmap.
+// Decodes arbitrary bytes as a PNG file, whole and sampled for a tile (see
+// decode_harness.h).
 #include <cstdint>
-#include <cstdlib>
 
-#include "bitmap_invariants.h"
-#include "platform/codecs/png_object.h"
-#include "platform/error.h"
+#include "decode_harness.h"
+#include "platform/codecs/png_decoder.h"
 
 namespace {
 
@@ -19,14 +17,6 @@ void CheckFormat(const pp::TBitmap& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pp::TPNGObject png;
-  pp::TBitmap bitmap;
-  try {
-    png.LoadFromData(data, size);
-  } catch (const pp::Error&) {
-    return 0;
-  }
-  png.AssignTo(bitmap);
-  CheckFormat(bitmap);
+  pp::fuzz::DecodeBothWays<pp::PngDecoder>(data, size, CheckFormat);
   return 0;
 }

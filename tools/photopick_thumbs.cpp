@@ -1,5 +1,5 @@
 // photopick-thumbs FOLDER OUTDIR [--face RRGGBB]: the thumbnail pass without
-// a window. Scans FOLDER, decodes and draws each tile as the window does,
+// a window. Scans FOLDER and runs the same pass as the window over it,
 // writes OUTDIR/NNNN.ppm, prints "INDEX NAME DECODE_MS TILE_MS" per file and
 // "N files, TOTAL_MS ms" at the end. A failing file ends the pass with its
 // message alone on standard error and exit code 1.
@@ -10,8 +10,7 @@
 #include <string>
 
 #include "catalogue/image_file_list.h"
-#include "catalogue/loaders.h"
-#include "thumbs/tile.h"
+#include "thumbs/thumbnail_pass.h"
 #include "tools/ppm.h"
 
 namespace {
@@ -40,23 +39,18 @@ int RunPass(std::string folder, const std::string& outdir, pp::Rgb face) {
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   pp::TImageFileList files;
   files.ScanFolder(folder);
-  pp::TJPEGImage jpeg;
-  pp::TGIFImage gif;
-  pp::TPNGObject png;
-  pp::TBitmap source, tile;
+  pp::TThumbnailPass pass;
   Clock::time_point pass_start = Clock::now();
-  for (int i = 0; i < files.Count(); ++i) {
-    files.SetCurrent(i);
-    Clock::time_point start = Clock::now();
-    pp::DecodeByKind(files.CurrentPath(), jpeg, gif, png, source);
-    double decode_ms = MsSince(start);
-    start = Clock::now();
-    pp::DrawTile(tile, source, face);
-    double tile_ms = MsSince(start);
-    pp::WritePpm(TilePath(outdir, i), tile);
-    std::printf("%d %s %.3f %.3f\n", i, files.CurrentFileName().c_str(), decode_ms, tile_ms);
-    std::fflush(stdout);
-  }
+  pass.Run(
+      files.Paths(), [face] { return face; },
+      [&](const pp::PassTile& done) {
+        files.SetCurrent(done.index);
+        pp::WritePpm(TilePath(outdir, done.index), done.tile);
+        std::printf("%d %s %.3f %.3f\n", done.index, files.CurrentFileName().c_str(),
+                    done.decode_ms, done.tile_ms);
+        std::fflush(stdout);
+        return true;
+      });
   std::printf("%d files, %.3f ms\n", files.Count(), MsSince(pass_start));
   return 0;
 }

@@ -127,7 +127,8 @@ class Crew {
 }  // namespace
 
 TThumbnailPass::TThumbnailPass(Options options) : options_(options) {
-  if (options_.threads <= 0) options_.threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  if (options_.threads <= 0)
+    options_.threads = int(std::max(1u, std::thread::hardware_concurrency()));
   if (options_.ahead <= 0) options_.ahead = 2 * options_.threads;
 }
 
@@ -141,7 +142,7 @@ void TThumbnailPass::Run(const std::vector<std::string>& paths, const FaceColour
     if (done.failure) std::rethrow_exception(done.failure);
     Clock::time_point start = Clock::now();
     DrawSampledTile(tile_, done.sampled, done.picture, face());
-    if (!on_tile({i, tile_, done.decode_ms, MsSince(start)})) return;
+    if (!on_tile({i, tile_, done.picture, done.decode_ms, MsSince(start)})) return;
     crew.Handed(i);
   }
 }

@@ -11,10 +11,11 @@ namespace pp {
 
 // One finished tile, as the pass hands it over.
 struct PassTile {
-  int index;             // in the list of files
-  const TBitmap& tile;   // 80x80, 24 bits; valid during the hand-over only
-  double decode_ms;      // reading and decoding the file, on the thread that did it
-  double tile_ms;        // drawing the tile
+  int index;            // in the list of files
+  const TBitmap& tile;  // 80x80, 24 bits; valid during the hand-over only
+  Size picture;         // the decoded picture's own size
+  double decode_ms;     // reading and decoding the file, on the thread that did it
+  double tile_ms;       // drawing the tile
 };
 
 // The thumbnail pass: each file decoded by kind, its 80x80 tile drawn, the

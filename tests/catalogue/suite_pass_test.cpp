@@ -1,13 +1,11 @@
-// The pass's scan, decode and tile drawing over the public picture suites,
-// with one set of decoders and bitmaps reused for every file as the window
-// does. Under the sanitizer build this is also the leak check of a long pass.
+// The thumbnail pass over the public picture suites, with its decoders and
+// bitmaps reused for every file as in the window. Under the sanitizer build
+// this is also the leak check of a long pass.
 #include <gtest/gtest.h>
 
 #include "catalogue/image_file_list.h"
-#include "catalogue/loaders.h"
-#include "platform/error.h"
+#include "support/pass_outcomes.h"
 #include "support/test_support.h"
-#include "thumbs/tile.h"
 
 namespace pp {
 namespace {
@@ -20,20 +18,14 @@ struct PassResult {
 PassResult RunPass(const std::string& folder) {
   TImageFileList files;
   files.ScanFolder(folder);
-  TJPEGImage jpeg;
-  TGIFImage gif;
-  TPNGObject png;
-  TBitmap source, tile;
   PassResult result;
-  for (int i = 0; i < files.Count(); ++i) {
-    files.SetCurrent(i);
-    try {
-      DecodeByKind(files.CurrentPath(), jpeg, gif, png, source);
-      DrawTile(tile, source, {240, 240, 240});
+  std::vector<test::PassOutcome> outcomes = test::PassOutcomes(files.Paths());
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    files.SetCurrent(int(i));
+    if (outcomes[i].message.empty())
       ++result.pictures;
-    } catch (const Error& e) {
-      result.failures.push_back(files.CurrentFileName() + ": " + e.what());
-    }
+    else
+      result.failures.push_back(files.CurrentFileName() + ": " + outcomes[i].message);
   }
   return result;
 }

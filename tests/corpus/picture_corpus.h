@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Generated pictures in every format the program reads, for the benchmarks
+// and for the tests that hold the thumbnail pass to the whole decode. The
+// content looks enough like a photograph (smooth shading, edges, grain) that
+// the encoders and decoders do the work they do on real files. Everything is
+// deterministic: the same arguments give the same bytes.
+namespace pp::corpus {
+
+using Bytes = std::vector<uint8_t>;
+
+struct JpegSpec {
+  int width = 4000, height = 3000;
+  int quality = 90;
+  int h_sampling = 2, v_sampling = 2;  // of the luma component: 2x2 is 4:2:0
+  bool progressive = false;
+  bool gray = false;
+  bool cmyk = false;
+  int seed = 1;
+};
+Bytes PhotoJpeg(const JpegSpec& spec);
+
+struct PngSpec {
+  int width = 1920, height = 1080;
+  int channels = 3;  // 1 gray, 2 gray + alpha, 3 RGB, 4 RGBA
+  bool interlaced = false;
+  bool palette = false;  // 8-bit indexes (channels ignored)
+  int seed = 1;
+};
+Bytes PhotoPng(const PngSpec& spec);
+
+struct GifSpec {
+  int width = 800, height = 600;
+  bool interlaced = false;
+  // A frame smaller than the screen, at an offset, painted on white.
+  bool inset_frame = false;
+  int seed = 1;
+};
+Bytes PhotoGif(const GifSpec& spec);
+
+// 24 bits per pixel, bottom-up.
+Bytes PhotoBmp(int width, int height, int seed);
+
+void WriteFile(const std::string& path, const Bytes& bytes);
+
+}  // namespace pp::corpus

@@ -1,0 +1,228 @@
+// The thumbnail pass against the plain loop it replaces: every file decoded
+// whole and its tile drawn from that. The pass decodes only what the tile
+// shows, on several threads and ahead of the hand-over, and must still give
+// the same tiles to the pixel, in the same order, and end on the same file
+// with the same message.
+#include "thumbs/thumbnail_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "catalogue/image_file_list.h"
+#include "catalogue/loaders.h"
+#include "corpus/picture_corpus.h"
+#include "platform/error.h"
+#include "support/pass_outcomes.h"
+#include "support/test_support.h"
+#include "thumbs/tile.h"
+
+namespace pp {
+namespace {
+
+constexpr Rgb kFace{240, 240, 240};
+
+TThumbnailPass::Options Crew(int threads, int ahead) {
+  TThumbnailPass::Options options;
+  options.threads = threads;
+  options.ahead = ahead;
+  return options;
+}
+
+// What the plain loop makes of one file: its tile, or the message that ends
+// the pass there.
+struct Outcome {
+  std::string message;
+  PixelBuffer tile;
+};
+
+Outcome WholeDecode(const std::string& path) {
+  TJPEGImage jpeg;
+  TGIFImage gif;
+  TPNGObject png;
+  TBitmap source, tile;
+  try {
+    DecodeByKind(path, jpeg, gif, png, source);
+  } catch (const Error& e) {
+    return {e.what(), {}};
+  }
+  DrawTile(tile, source, kFace);
+  return {"", tile.Pixels()};
+}
+
+void ExpectSameAsWholeDecode(const std::vector<std::string>& paths,
+                             TThumbnailPass::Options options = {}) {
+  std::vector<test::PassOutcome> got = test::PassOutcomes(paths, options, kFace);
+  ASSERT_EQ(got.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    Outcome want = WholeDecode(paths[i]);
+    EXPECT_EQ(got[i].message, want.message) << paths[i];
+    EXPECT_TRUE(got[i].tile == want.tile) << paths[i] << ": tiles differ";
+  }
+}
+
+std::vector<std::string> SuiteFolders() {
+  std::set<std::string> folders;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(test::TestData("")))
+    if (e.is_directory()) folders.insert(e.path().string());
+  return {folders.begin(), folders.end()};
+}
+
+TEST(ThumbnailPass, EverySuiteFileGivesTheTileOrMessageOfTheWholeDecode) {
+  int files = 0;
+  for (const std::string& folder : SuiteFolders()) {
+    TImageFileList list;
+    list.ScanFolder(folder);
+    files += list.Count();
+    ExpectSameAsWholeDecode(list.Paths());
+  }
+  EXPECT_GT(files, 500);
+}
+
+// The kinds of file the benchmarks time, at their sizes, and the shapes
+// that take other ways through the decoders: odd sizes, every chroma
+// sampling, gray (read without skipping), CMYK, interlacing, frames smaller
+// than the screen, pictures too thin for a tile to show.
+class GeneratedCorpus : public ::testing::Test {
+ protected:
+  std::vector<std::string> Write() {
+    using namespace corpus;
+    const std::pair<const char*, Bytes> files[] = {
+        {"baseline.jpg", PhotoJpeg({})},
+        {"progressive.jpg", PhotoJpeg({.width = 3000, .height = 4000, .progressive = true})},
+        {"422-odd.jpg", PhotoJpeg({.width = 1001, .height = 777, .v_sampling = 1, .seed = 2})},
+        {"444.jpg", PhotoJpeg({.width = 640, .height = 480, .h_sampling = 1, .v_sampling = 1})},
+        {"gray.jpg", PhotoJpeg({.width = 1200, .height = 900, .gray = true})},
+        {"cmyk.jpg",
+         PhotoJpeg({.width = 500, .height = 300, .h_sampling = 1, .v_sampling = 1, .cmyk = true})},
+        {"tiny.jpg", PhotoJpeg({.width = 7, .height = 5})},
+        {"thin.jpg", PhotoJpeg({.width = 5000, .height = 40, .progressive = true})},
+        {"tall.jpg", PhotoJpeg({.width = 40, .height = 5000})},
+        {"rgb.png", PhotoPng({})},
+        {"rgba.png", PhotoPng({.channels = 4})},
+        {"rgb-adam7.png", PhotoPng({.width = 1001, .height = 733, .interlaced = true})},
+        {"palette-adam7.png",
+         PhotoPng({.width = 333, .height = 97, .interlaced = true, .palette = true})},
+        {"gray-alpha.png", PhotoPng({.width = 301, .height = 199, .channels = 2})},
+        {"column.png", PhotoPng({.width = 1, .height = 1000, .channels = 1})},
+        {"plain.gif", PhotoGif({})},
+        {"interlaced.gif", PhotoGif({.interlaced = true})},
+        {"inset.gif", PhotoGif({.width = 640, .height = 480, .inset_frame = true})},
+        {"inset-interlaced.gif",
+         PhotoGif({.width = 333, .height = 501, .interlaced = true, .inset_frame = true})},
+        {"photo.bmp", PhotoBmp(1920, 1080, 3)},
+        {"small.bmp", PhotoBmp(13, 7, 4)},
+    };
+    for (const auto& [name, bytes] : files) corpus::WriteFile(dir_ / name, bytes);
+    TImageFileList list;
+    list.ScanFolder(dir_.path());
+    EXPECT_EQ(list.Count(), int(std::size(files)));
+    return list.Paths();
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(GeneratedCorpus, EveryFileGivesTheTileOfTheWholeDecode) {
+  std::vector<std::string> paths = Write();
+  ExpectSameAsWholeDecode(paths);
+  for (const std::string& path : paths) EXPECT_TRUE(WholeDecode(path).message.empty()) << path;
+}
+
+// Fewer threads than files, more threads than files, no room to decode
+// ahead: the order and the failure are the same.
+TEST(ThumbnailPass, ThreadsAndLookAheadChangeNothing) {
+  std::vector<std::string> paths;
+  for (const char* folder : {"bmp/bmpsuite/g", "gif/image-gif/crashtest", "png/pngsuite"}) {
+    TImageFileList list;
+    list.ScanFolder(test::TestData(folder));
+    paths.insert(paths.end(), list.Paths().begin(), list.Paths().end());
+  }
+  for (auto [threads, ahead] : {std::pair{1, 1}, {3, 1}, {8, 64}}) {
+    TThumbnailPass::Options options = Crew(threads, ahead);
+    SCOPED_TRACE(testing::Message() << threads << " threads, " << ahead << " ahead");
+    ExpectSameAsWholeDecode(paths, options);
+  }
+}
+
+class PassRun : public ::testing::Test {
+ protected:
+  // Files 0..count-1, with a bad one at each index in `bad`.
+  std::vector<std::string> Folder(int count, std::set<int> bad = {}) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+      std::string path = dir_ / (std::to_string(i) + ".bmp");
+      if (bad.count(i))
+        test::WriteText(path, "not a bitmap");
+      else
+        test::WriteSolidBmp(path, 4 + i, 3, {uint8_t(i), 0, 0});
+      paths.push_back(path);
+    }
+    return paths;
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(PassRun, TheFirstFailureEndsThePassAfterTheTilesBeforeIt) {
+  std::vector<std::string> paths = Folder(12, {3, 7});
+  std::vector<int> seen;
+  TThumbnailPass pass(Crew(4, 8));
+  try {
+    pass.Run(
+        paths, [] { return kFace; },
+        [&](const PassTile& done) {
+          seen.push_back(done.index);
+          return true;
+        });
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Stream read error");
+  }
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(PassRun, AHandlerEndsThePassByReturningFalseOrThrowing) {
+  std::vector<std::string> paths = Folder(20);
+  TThumbnailPass pass;
+  std::vector<int> seen;
+  pass.Run(
+      paths, [] { return kFace; },
+      [&](const PassTile& done) {
+        seen.push_back(done.index);
+        return done.index < 4;
+      });
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_THROW(pass.Run(
+                   paths, [] { return kFace; },
+                   [](const PassTile& done) -> bool {
+                     if (done.index == 2) throw std::runtime_error("handler");
+                     return true;
+                   }),
+               std::runtime_error);
+}
+
+// The background is looked up as each tile is drawn, so a colour that
+// changes during the pass shows from the next tile on.
+TEST_F(PassRun, TheFaceColourIsAskedForEachTile) {
+  std::vector<std::string> paths = Folder(3);
+  TThumbnailPass pass;
+  uint8_t shade = 100;
+  std::vector<Rgb> backgrounds;
+  pass.Run(
+      paths,
+      [&] {
+        return Rgb{shade, shade, shade};
+      },
+      [&](const PassTile& done) {
+        backgrounds.push_back(done.tile.PixelAt(3, 3));
+        shade = uint8_t(shade + 10);
+        return true;
+      });
+  EXPECT_EQ(backgrounds, (std::vector<Rgb>{{100, 100, 100}, {110, 110, 110}, {120, 120, 120}}));
+}
+
+}  // namespace
+}  // namespace pp
