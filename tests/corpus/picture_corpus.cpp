@@ -1,6 +1,5 @@
 #include "corpus/picture_corpus.h"
 
-#include <jpeglib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+// jpeglib.h needs FILE declared first.
+#include <jpeglib.h>
 
 namespace pp::corpus {
 

@@ -1,0 +1,317 @@
+// The thumbnail pass against the plain loop a program without it would run:
+// read each file, decode it whole with the reference library into one reused
+// buffer, draw the tile from that. Folders are generated (deterministically)
+// into a temporary folder; the two are timed in turn, A B A B, after a
+// warm-up, and the medians compared. Also: the peak memory of the thumbnail
+// tool over the JPEG folder, and, where installed, other thumbnailers run on
+// the same folder as whole processes.
+#include <gif_lib.h>
+#include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+// jpeglib.h needs FILE declared first.
+#include <jpeglib.h>
+
+#include "catalogue/image_file_list.h"
+#include "corpus/picture_corpus.h"
+#include "thumbs/thumbnail_pass.h"
+#include "thumbs/tile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+using Tiles = std::vector<pp::PixelBuffer>;
+
+constexpr pp::Rgb kFace{240, 240, 240};
+constexpr int kRounds = 5;
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Times a and b in turn after one warm-up of each; returns the medians.
+std::pair<double, double> Alternate(const std::function<void()>& a,
+                                    const std::function<void()>& b) {
+  std::vector<double> ta, tb;
+  for (int round = 0; round <= kRounds; ++round) {
+    for (int which = 0; which < 2; ++which) {
+      Clock::time_point start = Clock::now();
+      (which == 0 ? a : b)();
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (round > 0) (which == 0 ? ta : tb).push_back(ms);
+    }
+  }
+  return {Median(ta), Median(tb)};
+}
+
+Tiles RunPass(const std::vector<std::string>& paths) {
+  Tiles tiles;
+  pp::TThumbnailPass pass;
+  pass.Run(
+      paths, [] { return kFace; },
+      [&](const pp::PassTile& done) {
+        tiles.push_back(done.tile.Pixels());
+        return true;
+      });
+  return tiles;
+}
+
+// ---- the plain loops: whole decode with the reference library ----
+
+void JpegWhole(const Bytes& file, pp::TBitmap& picture) {
+  jpeg_decompress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&c);
+  jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&c, TRUE);
+  c.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&c);
+  picture.Reshape(int(c.output_width), int(c.output_height), 24);
+  while (c.output_scanline < c.output_height) {
+    JSAMPROW row = picture.ScanLine(int(c.output_scanline));
+    jpeg_read_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_decompress(&c);
+  jpeg_destroy_decompress(&c);
+}
+
+// Transparent pixels go over white, as the program shows them.
+uint8_t Over(unsigned c, unsigned a) { return uint8_t((c * a + (255 - a) * 255 + 255) >> 8); }
+
+void PngWhole(const Bytes& file, pp::TBitmap& picture, Bytes& rows) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  struct Reader {
+    const Bytes* file;
+    size_t pos;
+  } reader{&file, 0};
+  png_set_read_fn(png, &reader, [](png_structp s, png_bytep out, size_t n) {
+    auto* r = static_cast<Reader*>(png_get_io_ptr(s));
+    std::memcpy(out, r->file->data() + r->pos, n);
+    r->pos += n;
+  });
+  png_read_info(png, info);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const int width = int(png_get_image_width(png, info)), height = int(png_get_image_height(png, info));
+  const int channels = png_get_channels(png, info);
+  const size_t stride = png_get_rowbytes(png, info);
+  rows.resize(stride * size_t(height));
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < height; ++y) pointers.push_back(&rows[size_t(y) * stride]);
+  png_read_image(png, pointers.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  picture.Reshape(width, height, 24);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = pointers[size_t(y)];
+    uint8_t* out = picture.ScanLine(y);
+    if (channels == 3) {
+      std::memcpy(out, in, size_t(width) * 3);
+      continue;
+    }
+    for (int x = 0; x < width; ++x, in += 4, out += 3)
+      for (int c = 0; c < 3; ++c) out[c] = Over(in[c], in[3]);
+  }
+}
+
+int GifRead(GifFileType* gif, GifByteType* data, int n) {
+  auto* file = static_cast<std::pair<const Bytes*, size_t>*>(gif->UserData);
+  size_t count = std::min(size_t(n), file->first->size() - file->second);
+  std::memcpy(data, file->first->data() + file->second, count);
+  file->second += count;
+  return int(count);
+}
+
+void GifWhole(const Bytes& file, pp::TBitmap& picture) {
+  std::pair<const Bytes*, size_t> reader{&file, 0};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&reader, GifRead, &error);
+  if (!gif || DGifSlurp(gif) != GIF_OK) std::printf("giflib failed\n");
+  const SavedImage& image = gif->SavedImages[0];
+  picture.Reshape(gif->SWidth, gif->SHeight, 8);
+  std::memcpy(picture.Pixels().data(), image.RasterBits, picture.Pixels().size());
+  const ColorMapObject* map = gif->SColorMap;
+  for (int i = 0; i < map->ColorCount; ++i)
+    picture.Palette().push_back(
+        {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
+  DGifCloseFile(gif, &error);
+}
+
+void BmpWhole(const Bytes& file, pp::TBitmap& picture) {
+  auto le32 = [&](size_t at) {
+    return int(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24);
+  };
+  const int width = le32(18), height = le32(22), offset = le32(10);
+  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+  picture.Reshape(width, height, 24);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = &file[size_t(offset) + size_t(height - 1 - y) * stride];
+    uint8_t* out = picture.ScanLine(y);
+    for (int x = 0; x < width; ++x, in += 3, out += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
+  }
+}
+
+struct Format {
+  const char* name;
+  double target;
+  std::function<void(const Bytes&, pp::TBitmap&)> whole;
+  bool exact;  // the reference library shows the same pixels as our decoder
+};
+
+Tiles RunLoop(const std::vector<std::string>& paths, const Format& format) {
+  Tiles tiles;
+  pp::TBitmap picture, tile;
+  for (const std::string& path : paths) {
+    format.whole(ReadFile(path), picture);
+    pp::DrawTile(tile, picture, kFace);
+    tiles.push_back(tile.Pixels());
+  }
+  return tiles;
+}
+
+std::vector<std::string> Scan(const fs::path& folder) {
+  pp::TImageFileList list;
+  list.ScanFolder(folder.string());
+  return list.Paths();
+}
+
+void ComparePassWithLoop(const fs::path& folder, const Format& format) {
+  const std::vector<std::string> paths = Scan(folder);
+  Tiles pass_tiles, loop_tiles;
+  auto [pass_ms, loop_ms] = Alternate([&] { pass_tiles = RunPass(paths); },
+                                      [&] { loop_tiles = RunLoop(paths, format); });
+  std::printf("%-5s %zu files: pass %.1f ms, whole-decode loop %.1f ms\n", format.name,
+              paths.size(), pass_ms, loop_ms);
+  if (format.exact && pass_tiles != loop_tiles)
+    std::printf("%s: TILES DIFFER between the pass and the whole decode\n", format.name);
+  std::printf("ratio %s pass/loop: %.2f (target <= %.2f)\n", format.name, pass_ms / loop_ms,
+              format.target);
+}
+
+// ---- whole processes ----
+
+// Runs argv to the end with its output thrown away; returns its peak
+// resident memory in KiB, or -1 when it could not run or failed.
+long RunProcess(const std::vector<std::string>& argv) {
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+bool Installed(const char* program) {
+  return RunProcess({"sh", "-c", std::string("command -v ") + program}) >= 0;
+}
+
+void CompareWithOtherThumbnailers(const fs::path& jpegs, const fs::path& out) {
+  std::vector<std::string> files = Scan(jpegs);
+  std::vector<std::string> ours = {PP_THUMBS_TOOL, jpegs.string(), (out / "ours").string()};
+  std::vector<std::string> gm = {"gm",   "mogrify",   "-output-directory", (out / "gm").string(),
+                                 "-size", "160x160", "-thumbnail",       "80x80"};
+  gm.insert(gm.end(), files.begin(), files.end());
+  std::vector<std::string> vips = {"vipsthumbnail", "-s", "80", "-o",
+                                   (out / "vips").string() + "/%s.jpg"};
+  vips.insert(vips.end(), files.begin(), files.end());
+  for (const char* dir : {"ours", "gm", "vips"}) fs::create_directories(out / dir);
+  const long rss = RunProcess(ours);
+  const long picture_kib = 4000L * 3000 * 3 / 1024;
+  std::printf("photopick-thumbs peak resident memory over the JPEG folder: %ld KiB\n", rss);
+  std::printf("ratio memory/(2 pictures + 50 MB): %.2f (target <= 1.00)\n",
+              double(rss) / double(2 * picture_kib + 50 * 1024));
+  double fastest = 0;
+  for (const auto& [name, argv] : {std::pair{"gm", gm}, std::pair{"vipsthumbnail", vips}}) {
+    if (!Installed(name)) {
+      std::printf("%s is not installed\n", name);
+      continue;
+    }
+    auto [ours_ms, theirs_ms] = Alternate([&] { RunProcess(ours); }, [&] { RunProcess(argv); });
+    std::printf("%s: %.1f ms, photopick-thumbs %.1f ms (whole processes)\n", name, theirs_ms,
+                ours_ms);
+    std::printf("ratio photopick-thumbs/%s: %.2f\n", name, ours_ms / theirs_ms);
+    fastest = fastest == 0 ? theirs_ms : std::min(fastest, theirs_ms);
+    if (name == std::string("gm")) continue;
+    std::printf("ratio photopick-thumbs/faster of the others: %.2f (target <= 0.60)\n",
+                ours_ms / fastest);
+  }
+}
+
+void Generate(const fs::path& root) {
+  using namespace pp::corpus;
+  char name[32];
+  for (int i = 0; i < 20; ++i) {
+    std::snprintf(name, sizeof name, "photo%02d.jpg", i);
+    WriteFile((root / "jpeg" / name).string(),
+              PhotoJpeg({.progressive = i >= 16, .seed = i + 1}));
+  }
+  for (int i = 0; i < 8; ++i) {
+    std::snprintf(name, sizeof name, "shot%02d.png", i);
+    WriteFile((root / "png" / name).string(), PhotoPng({.channels = i % 2 ? 4 : 3, .seed = i}));
+  }
+  for (int i = 0; i < 12; ++i) {
+    std::snprintf(name, sizeof name, "anim%02d.gif", i);
+    WriteFile((root / "gif" / name).string(), PhotoGif({.interlaced = i % 3 == 0, .seed = i}));
+  }
+  for (int i = 0; i < 8; ++i) {
+    std::snprintf(name, sizeof name, "scan%02d.bmp", i);
+    WriteFile((root / "bmp" / name).string(), PhotoBmp(1920, 1080, i));
+  }
+}
+
+}  // namespace
+
+int main() {
+  const fs::path root = fs::temp_directory_path() / "photopick-pass-bench";
+  fs::remove_all(root);
+  for (const char* dir : {"jpeg", "png", "gif", "bmp", "out"}) fs::create_directories(root / dir);
+  std::printf("generating the folders in %s\n", root.c_str());
+  Generate(root);
+  Bytes png_rows;
+  const Format formats[] = {
+      {"jpeg", 0.5, JpegWhole, true},
+      {"png", 1.0, [&](const Bytes& f, pp::TBitmap& b) { PngWhole(f, b, png_rows); }, true},
+      {"gif", 0.8, GifWhole, true},
+      {"bmp", 1.0, BmpWhole, true},
+  };
+  for (const Format& format : formats) ComparePassWithLoop(root / format.name, format);
+  CompareWithOtherThumbnailers(root / "jpeg", root / "out");
+  if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);
+  return 0;
+}
