@@ -14,8 +14,8 @@ void AddFiles(QMimeData& data, const std::vector<std::string>& paths) {
     text += QByteArray::fromStdString(path);
   }
   data.setData("text/uri-list", uris);
-  // The bytes as they are: a text form of a name that is not UTF-8 would
-  // name another file.
+  // The bytes as they are. Handed on as text, a name that is not UTF-8
+  // loses its odd bytes on the way; only the URIs keep it whole.
   data.setData("text/plain", text);
 }
 
