@@ -86,6 +86,7 @@ class TForm1 : public QWidget {
   void CreateButtons();
   void NameControls();
   void ConnectEvents();
+  void ConnectKeys();
 
   QProgressBar* FProgressBar = nullptr;
   std::unique_ptr<TBitmap> FThumbSource;

@@ -77,7 +77,7 @@ void TForm1::BuildThumbnails() {
     ListView1->AppendItem({QString::fromStdString(ImageFiles->CurrentFileName()),
                            image,
                            {},
-                           QString::fromStdString(path),
+                           path,
                            {}});
     FProgressBar->setValue(i);
     QCoreApplication::processEvents();
