@@ -18,4 +18,5 @@ ensure_packages() {
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev zlib1g-dev
                 fonts-wqy-microhei)
-TEST_PACKAGES=(libgtest-dev)
+TEST_PACKAGES=(libgtest-dev desktop-file-utils)
+PACKAGE_PACKAGES=(dpkg-dev file)

@@ -39,6 +39,7 @@ TForm1::TForm1(QWidget* parent, const QString& desktop_dir, const QString& home_
   ShellTreeView1 = new TShellTreeView(nullptr, desktop_dir, home_dir);
   CreateControls();
   ConnectEvents();
+  ConnectKeys();
   // The tree selects the desktop while the window is built; that change
   // arrives before FormCreate and is ignored.
   ShellTreeView1->Populate();
@@ -116,6 +117,7 @@ void TForm1::CreateLists() {
   ListView1->SetAutoDrag(true);
   ListView2 = new TListView(this);
   ListView2->setGeometry(244, 328, 517, 233);
+  ListView2->SetAutoDrag(true);
   ListView2->SetAcceptsDrops(true);
 }
 

@@ -87,6 +87,7 @@ class TForm1 : public QWidget {
   void CreateButtons();
   void NameControls();
   void ConnectEvents();
+  void ConnectKeys();
 
   QProgressBar* FProgressBar = nullptr;
   // The thumbnail pass with its decoders, decode bitmaps and tile.

@@ -1,17 +1,32 @@
 #include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <string>
 
-#include "app/form1.h"
-#include "app/form2.h"
+#include "app/command_line.h"
+#include "app/picker.h"
+
+namespace {
+
+void Write(std::FILE* stream, const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  pp::TForm1 form1;
-  pp::Form1 = &form1;
-  pp::TForm2 form2;
-  pp::Form2 = &form2;
-  form1.show();
-  int result = application.exec();
-  pp::Form2 = nullptr;
-  pp::Form1 = nullptr;
-  return result;
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  pp::TStartup startup = pp::ParseCommandLine(arguments, QDir::currentPath());
+  Write(stdout, startup.out);
+  Write(stderr, startup.err);
+  if (!startup.show_window) return startup.status;
+  // Qt sees none of the arguments, so that a folder is never taken for one of
+  // its own options.
+  int qt_argc = 1;
+  QApplication application(qt_argc, argv);
+  pp::TPickerResult result = pp::RunPicker(startup.line);
+  Write(stdout, result.printed);
+  return result.status;
 }

@@ -78,7 +78,7 @@ void TForm1::BuildThumbnails() {
       ListView1->AppendItem({QString::fromStdString(ImageFiles->CurrentFileName()),
                              image,
                              {},
-                             QString::fromStdString(ImageFiles->CurrentPath()),
+                             ImageFiles->CurrentPath(),
                              {}});
       FProgressBar->setValue(done.index);
       QCoreApplication::processEvents();

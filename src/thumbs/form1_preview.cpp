@@ -28,7 +28,7 @@ void TForm1::ListView2SelectItem(QObject*, int Item, bool) {
     return;
   }
   Image1->show();
-  std::string path = ListView2->Item(Item).path.toStdString();
+  std::string path = ListView2->Item(Item).path;
   if (!path.empty()) ShowPreview(path);
 }
 

@@ -38,7 +38,7 @@ TEST_F(ThumbnailPassTest, FolderPickFillsCatalogueItemsAndImagesInStep) {
     EXPECT_EQ(ImageFiles->Path(k), folder + "/" + expected[k].toStdString());
     TListItem item = form_->ListView1->Item(k);
     EXPECT_EQ(item.image_index, k);
-    EXPECT_EQ(item.path.toStdString(), ImageFiles->Path(k));
+    EXPECT_EQ(item.path, ImageFiles->Path(k));
     // The picture's own colour sits in the middle of its tile.
     QImage tile = form_->ImageList1->At(k).toImage();
     EXPECT_EQ(tile.size(), QSize(80, 80));

@@ -1,69 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDragEnterEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
-#include <memory>
 
-#include "app/window_fixture.h"
+#include "upload/upload_fixture.h"
 
 namespace pp {
 namespace {
 
-using test::WindowTest;
-
-class UploadListTest : public WindowTest {
- protected:
-  // Bitmaps p1..pN of distinct sizes and colours in folder `name`.
-  void PictureFolder(const std::string& name, int count) {
-    std::string folder = Folder(name);
-    for (int i = 1; i <= count; ++i)
-      test::WriteSolidBmp(folder + "/p" + std::to_string(i) + ".bmp", 10 + i, 20,
-                          {uint8_t(40 * i), 0, uint8_t(200 - 30 * i)});
-  }
-
-  void Select(TListView* list, const std::vector<int>& rows) {
-    list->clearSelection();
-    for (int row : rows) list->item(row)->setSelected(true);
-  }
-
-  std::vector<std::string> FileNames(const std::vector<std::string>& paths) const {
-    std::vector<std::string> names;
-    for (const std::string& path : paths) names.push_back(path.substr(path.rfind('/') + 1));
-    return names;
-  }
-
-  QPoint Center(TListView* list, int row) const {
-    return list->visualItemRect(list->item(row)).center();
-  }
-
-  // Enter, move and, with `drop`, release over the upload list at `at`;
-  // gives whether the drop (or else the last move) was accepted.
-  bool DragOverUploadList(QMimeData* payload, QPoint at, bool drop) {
-    std::unique_ptr<QMimeData> owned(payload);
-    QWidget* viewport = form_->ListView2->viewport();
-    QDragEnterEvent enter(at, Qt::MoveAction, payload, Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::MoveAction, payload, Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &move);
-    drop_target_while_over_ = form_->ListView2->DropTarget();
-    if (!drop) return move.isAccepted();
-    QDropEvent release(at, Qt::MoveAction, payload, Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &release);
-    return release.isAccepted();
-  }
-
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
-             Qt::KeyboardModifiers modifiers = {}) {
-    QWidget* viewport = form_->ListView1->viewport();
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, modifiers);
-    QApplication::sendEvent(viewport, &event);
-  }
-
-  int drop_target_while_over_ = -2;
-};
+using test::UploadListTest;
 
 TEST_F(UploadListTest, AddMovesSelectedItemsInOrderAndKeepsCatalogueAlignedAndPlacesEmpty) {
   PictureFolder("pics", 5);
@@ -80,8 +27,7 @@ TEST_F(UploadListTest, AddMovesSelectedItemsInOrderAndKeepsCatalogueAlignedAndPl
   EXPECT_EQ(form_->ListView2->Item(1).image_index, 3);
   EXPECT_EQ(Captions(form_->ListView1), (QStringList{"p1.bmp", "p3.bmp", "p5.bmp"}));
   EXPECT_EQ(FileNames(Catalogue()), (std::vector<std::string>{"p1.bmp", "p3.bmp", "p5.bmp"}));
-  for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(form_->ListView1->Item(k).path.toStdString(), ImageFiles->Path(k));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(form_->ListView1->Item(k).path, ImageFiles->Path(k));
   QApplication::processEvents();
   form_->ListView1->doItemsLayout();
   EXPECT_EQ(form_->ListView1->visualItemRect(form_->ListView1->item(0)), place0);
@@ -113,6 +59,7 @@ TEST_F(UploadListTest, DropFromTheFileListAppendsTheWholeSelectionAtTheEnd) {
   EXPECT_TRUE(
       DragOverUploadList(form_->ListView1->DragPayload(), Center(form_->ListView2, 0), true));
   EXPECT_EQ(drop_target_while_over_, 0);
+  EXPECT_EQ(accepted_action_, Qt::CopyAction);  // what our drags offer, not a move
   EXPECT_EQ(form_->ListView2->DropTarget(), -1);
   EXPECT_EQ(Captions(form_->ListView2), (QStringList{"p1.bmp", "p2.bmp", "p4.bmp"}));
   EXPECT_EQ(Captions(form_->ListView1), QStringList{"p3.bmp"});
@@ -253,6 +200,39 @@ TEST_F(UploadListTest, SelectAllAndRemove) {
   QTest::mouseClick(form_->Button4, Qt::LeftButton);
   EXPECT_EQ(form_->ListView2->count(), 0);
   EXPECT_EQ(ImageFiles->Count(), 0);  // removed pictures do not come back
+}
+
+TEST_F(UploadListTest, NamesThatAreNotUtf8StayByteExactIntoTheUploadListAndItsPreview) {
+  // Latin-1 names as older systems and cameras write them; through a QString
+  // the odd bytes would come back as another name.
+  std::string folder = Folder("latin1");
+  const std::string added = folder + "/caf\xe9.bmp", dropped = folder + "/\xff\xfe\x80.bmp";
+  test::WriteSolidBmp(added, 17, 9, {200, 10, 10});
+  test::WriteSolidBmp(dropped, 6, 13, {10, 200, 10});
+  StartWindow();
+  Pick("latin1");
+  ASSERT_EQ(form_->ListView1->count(), 2);
+  auto row_of = [&](const std::string& path) {
+    for (int row = 0; row < form_->ListView1->count(); ++row)
+      if (form_->ListView1->Item(row).path == path) return row;
+    ADD_FAILURE() << "not listed: " << path;
+    return 0;
+  };
+  ListClicked = true;
+  Select(form_->ListView1, {row_of(added)});
+  QTest::mouseClick(form_->Button2, Qt::LeftButton);
+  Select(form_->ListView1, {row_of(dropped)});
+  EXPECT_TRUE(
+      DragOverUploadList(form_->ListView1->DragPayload(), Center(form_->ListView2, 0), true));
+  ASSERT_EQ(form_->ListView2->count(), 2);
+  EXPECT_EQ(form_->ListView2->Item(0).path, added);
+  EXPECT_EQ(form_->ListView2->Item(1).path, dropped);
+  Select(form_->ListView2, {0});
+  EXPECT_EQ(form_->Image1->Picture().Width(), 17);
+  Select(form_->ListView2, {1});
+  EXPECT_EQ(form_->Image1->Picture().Width(), 6);
+  EXPECT_TRUE(form_->Image1->isVisible());
+  EXPECT_TRUE(box_.shown.empty()) << box_.Texts().join("; ").toStdString();
 }
 
 }  // namespace

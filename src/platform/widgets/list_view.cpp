@@ -1,8 +1,10 @@
 #include "platform/widgets/list_view.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/widgets/file_payload.h"
 #include "platform/widgets/image_list.h"
 
 namespace pp {
@@ -23,6 +26,9 @@ constexpr int kIconSide = TImageList::kSide;
 constexpr QSize kCell(100, 124);
 constexpr int kDragDistance = 5;
 const char kDragMime[] = "application/x-photopick-list-items";
+// Other programs may copy or link the files, never move them: a drop must
+// not be able to take a picture off the user's disk.
+constexpr Qt::DropActions kDragActions = Qt::CopyAction | Qt::LinkAction;
 
 // Draws selected items as selected only while their list has the focus, and
 // keeps a long caption inside its grid cell.
@@ -81,7 +87,7 @@ void TListView::AppendItem(TListItem item) {
   row->setFlags(row->flags() | Qt::ItemIsEditable);
   row->setData(kImageIndexRole, item.image_index);
   row->setData(kSubItemsRole, item.sub_items);
-  row->setData(kPathRole, item.path);
+  row->setData(kPathRole, QByteArray::fromStdString(item.path));
   row->setData(kCellRole, next_cell_++);
   row->setData(kPictureRole, item.picture);
   addItem(row);
@@ -94,7 +100,7 @@ TListItem TListView::Item(int index) const {
   result.caption = row->text();
   result.image_index = row->data(kImageIndexRole).toInt();
   result.sub_items = row->data(kSubItemsRole).toStringList();
-  result.path = row->data(kPathRole).toString();
+  result.path = row->data(kPathRole).toByteArray().toStdString();
   result.picture = row->data(kPictureRole).value<QPixmap>();
   return result;
 }
@@ -104,6 +110,13 @@ std::vector<int> TListView::SelectedIndices() const {
   for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
   return rows;
+}
+
+std::vector<std::string> TListView::SelectedPaths() const {
+  std::vector<std::string> paths;
+  for (int row : SelectedIndices())
+    paths.push_back(item(row)->data(kPathRole).toByteArray().toStdString());
+  return paths;
 }
 
 bool TListView::HasSelection() const { return selectionModel()->hasSelection(); }
@@ -208,7 +221,15 @@ QMimeData* TListView::DragPayload() const {
   QByteArray source =
       QByteArray::number(QCoreApplication::applicationPid()) + ' ' + objectName().toUtf8();
   payload->setData(kDragMime, source);
+  AddFiles(*payload, SelectedPaths());
   return payload;
+}
+
+void TListView::CopySelectedFiles() const {
+  if (!HasSelection()) return;
+  auto* payload = new QMimeData;
+  AddCopiedFiles(*payload, SelectedPaths());
+  QGuiApplication::clipboard()->setMimeData(payload);
 }
 
 QObject* TListView::DragSource(const QMimeData* payload) const {
@@ -231,7 +252,7 @@ void TListView::StartDrag() {
     drag->setPixmap(Item(rows[0]).picture);
     drag->setHotSpot(QPoint(kIconSide / 2, kIconSide / 2));
   }
-  drag->exec(Qt::MoveAction);
+  drag->exec(kDragActions, Qt::CopyAction);
 }
 
 void TListView::focusInEvent(QFocusEvent* event) {
@@ -260,8 +281,9 @@ void TListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void TListView::dragMoveEvent(QDragMoveEvent* event) {
   if (AskDragOver(event)) {
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+    // The items move between our lists whatever the action; what matters is
+    // that it is one the drag offers, or the drop would be refused.
+    event->acceptProposedAction();
     SetDropTarget(indexAt(event->position().toPoint()).row());
   } else {
     event->ignore();
@@ -277,8 +299,7 @@ void TListView::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  event->setDropAction(Qt::MoveAction);
-  event->accept();
+  event->acceptProposedAction();
   emit DragDrop(DragSource(event->mimeData()), event->position().toPoint());
 }
 

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 namespace pp {
@@ -17,7 +18,9 @@ struct TListItem {
   QString caption;
   int image_index = -1;
   QStringList sub_items;
-  QString path;  // the picture file the item stands for
+  // The picture file the item stands for, as the file system's bytes: a name
+  // that is not valid UTF-8 would not come back the same from a QString.
+  std::string path;
   QPixmap picture;
 };
 
@@ -41,6 +44,8 @@ class TListView : public QListWidget {
   void AppendItem(TListItem item);
   TListItem Item(int index) const;
   std::vector<int> SelectedIndices() const;
+  // The files of the selected items, in index order.
+  std::vector<std::string> SelectedPaths() const;
   bool HasSelection() const;
   // Deletes the given items with one repaint at the end; the others keep
   // their places. Raises no selection events.
@@ -54,9 +59,12 @@ class TListView : public QListWidget {
   // Row of the item highlighted as drop target, -1 for none.
   int DropTarget() const { return drop_target_; }
 
-  // What a drag from this list carries: the list's object name, so that a
-  // drop target in the same window can tell where the drag came from.
+  // What a drag from this list carries: the selected items' files for other
+  // programs, and the list's object name, so that a drop target in the same
+  // window can tell where the drag came from.
   QMimeData* DragPayload() const;
+  // Puts the selected items' files on the clipboard, to be pasted as copies.
+  void CopySelectedFiles() const;
   // The list of this window that a drag's payload names; nullptr for drags
   // from anything else, other programs included.
   QObject* DragSource(const QMimeData* payload) const;

@@ -51,6 +51,11 @@ void Repath(QTreeWidgetItem* item, const QString& old_prefix, const QString& new
   for (int i = 0; i < item->childCount(); ++i) Repath(item->child(i), old_prefix, new_prefix);
 }
 
+bool IsUnder(const QString& path, const QString& folder) {
+  if (folder == QLatin1String("/")) return path.startsWith(folder);
+  return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
 bool IsWithin(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
   for (; item; item = item->parent())
     if (item == ancestor) return true;
@@ -107,6 +112,53 @@ void TShellTreeView::Populate() {
   Fill(root);
   root->setExpanded(true);
   setCurrentItem(root);
+}
+
+bool TShellTreeView::OpenFolder(const QString& folder) {
+  QString target = CleanDir(folder);
+  if (!IsFolder(target) || topLevelItemCount() == 0) return false;
+  QTreeWidgetItem* node = NearestHolder(target);
+  if (!node) return false;
+  QString at = PathOf(node);
+  for (const QString& name : target.mid(at.size()).split('/', Qt::SkipEmptyParts)) {
+    at = (at == QLatin1String("/") ? at : at + QLatin1Char('/')) + name;
+    node->setExpanded(true);
+    node = ChildFor(node, at);
+  }
+  scrollToItem(node);
+  setCurrentItem(node);
+  return true;
+}
+
+// The desktop, home and the volumes are the places a user starts from; the
+// one with the longest path is the nearest, and on a tie (no desktop folder,
+// so the desktop node stands for home) the more specific node wins.
+QTreeWidgetItem* TShellTreeView::NearestHolder(const QString& folder) {
+  QTreeWidgetItem* root = topLevelItem(0);
+  std::vector<QTreeWidgetItem*> places = {root};
+  for (int i = 0; i < root->childCount(); ++i) {
+    QTreeWidgetItem* child = root->child(i);
+    auto kind = Kind(child->data(0, kKindRole).toInt());
+    if (kind == Kind::kHome) places.push_back(child);
+    if (kind != Kind::kComputer) continue;
+    if (!child->data(0, kReadRole).toBool()) Fill(child);
+    for (int v = 0; v < child->childCount(); ++v) places.push_back(child->child(v));
+  }
+  QTreeWidgetItem* nearest = nullptr;
+  for (QTreeWidgetItem* place : places)
+    if (IsUnder(folder, PathOf(place)) &&
+        (!nearest || PathOf(place).size() >= PathOf(nearest).size()))
+      nearest = place;
+  return nearest;
+}
+
+QTreeWidgetItem* TShellTreeView::ChildFor(QTreeWidgetItem* item, const QString& path) {
+  if (!item->data(0, kReadRole).toBool()) Fill(item);
+  for (int i = 0; i < item->childCount(); ++i)
+    if (PathOf(item->child(i)) == path) return item->child(i);
+  QTreeWidgetItem* child = MakeItem({QFileInfo(path).fileName(), path, Kind::kFolder});
+  item->addChild(child);
+  return child;
 }
 
 QString TShellTreeView::SelectedPath() const { return PathOf(SelectedItem()); }

@@ -26,6 +26,15 @@ class TShellTreeView : public QTreeWidget {
   // selection raises Change like any other.
   void Populate();
 
+  // Expands the tree down to a folder, given as an absolute path, and selects
+  // it; the selection raises Change like any other. The way down starts at
+  // the node whose folder is the nearest one holding it: the desktop, home,
+  // or a volume under "Computer" ("/" when no other holds it). A folder the
+  // tree would not show, such as a dot-folder, gets a node of its own on the
+  // way, as the user asked for it by name. False when `folder` is not an
+  // existing directory or the tree has not been populated.
+  bool OpenFolder(const QString& folder);
+
   // Absolute folder path of the selected node ("/" for the root), a virtual
   // node's display name, or "" when nothing is selected.
   QString SelectedPath() const;
@@ -73,6 +82,8 @@ class TShellTreeView : public QTreeWidget {
   };
 
   QTreeWidgetItem* SelectedItem() const;
+  QTreeWidgetItem* NearestHolder(const QString& folder);
+  QTreeWidgetItem* ChildFor(QTreeWidgetItem* item, const QString& path);
   void ReportSelection();
   QTreeWidgetItem* MakeItem(const NodeSpec& info) const;
   std::vector<NodeSpec> ChildSpecs(const QTreeWidgetItem* item) const;

@@ -21,7 +21,7 @@ class ListViewTest : public ::testing::Test {
       QPixmap picture(80, 80);
       picture.fill(QColor(40 * i, 0, 0));
       list_->AppendItem(
-          {QString("p%1.bmp").arg(i), i, {"sub"}, QString("/pics/p%1.bmp").arg(i), picture});
+          {QString("p%1.bmp").arg(i), i, {"sub"}, "/pics/p" + std::to_string(i) + ".bmp", picture});
     }
     list_->show();
     list_->activateWindow();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -325,6 +326,69 @@ TEST_F(ShellTreeViewTest, RenameMovesTheFolderAndRepathsItsNodes) {
   EXPECT_EQ(a->text(0), "again");
   EXPECT_EQ(changes.count(), 0);
   EXPECT_EQ(failures.count(), 0);
+}
+
+// Captions from the root down to `item`; each node above it expanded.
+QStringList Chain(const QTreeWidgetItem* item) {
+  QStringList chain;
+  for (const QTreeWidgetItem* up = item; up; up = up->parent()) {
+    chain.prepend(up->text(0));
+    if (up != item && !up->isExpanded()) chain.prepend("(collapsed)");
+  }
+  return chain;
+}
+
+TEST_F(ShellTreeViewTest, OpenFolderExpandsDownFromTheNearestPlaceAndSelectsIt) {
+  QStringList to_dir;  // the way from "/" down to dir_
+  for (const QString& name : Q("").split('/', Qt::SkipEmptyParts)) to_dir << name;
+  struct Case {
+    QString folder;
+    QStringList chain;
+  } cases[] = {
+      {Q("desk/a/inner"), {"Desktop", "a", "inner"}},
+      {Q("home/alice/Pictures/2024"), {"Desktop", "alice", "Pictures", "2024"}},
+      {Q("desk/a/../B2/"), {"Desktop", "B2"}},
+      {Q("desk/link/viaLink"), {"Desktop", "link", "viaLink"}},
+      {Q("desk/.hidden"), {"Desktop", ".hidden"}},  // asked for by name, so shown
+      {"/", {"Desktop", "Computer", "/"}},
+      {Q("elsewhere"), QStringList{"Desktop", "Computer", "/"} + to_dir + QStringList{"elsewhere"}},
+  };
+  for (const Case& c : cases) {
+    QSignalSpy changes(tree_.get(), &TShellTreeView::Change);
+    EXPECT_TRUE(tree_->OpenFolder(c.folder)) << c.folder.toStdString();
+    EXPECT_EQ(Chain(tree_->currentItem()), c.chain) << c.folder.toStdString();
+    EXPECT_EQ(tree_->SelectedPath(), QDir::cleanPath(c.folder));
+    EXPECT_EQ(changes.count(), 1) << c.folder.toStdString();
+  }
+  EXPECT_EQ(Captions(Root()).count(".hidden"), 1);
+  tree_->OpenFolder(Q("desk/.hidden"));
+  EXPECT_EQ(Captions(Root()).count(".hidden"), 1) << "the node is found again, not added twice";
+}
+
+TEST_F(ShellTreeViewTest, OpenFolderRefusesWhatIsNoFolderAndKeepsTheSelection) {
+  QSignalSpy changes(tree_.get(), &TShellTreeView::Change);
+  for (const char* path : {"desk/none", "desk/file.txt", "desk/dangling"})
+    EXPECT_FALSE(tree_->OpenFolder(Q(path))) << path;
+  EXPECT_EQ(tree_->SelectedPath(), Q("desk"));
+  EXPECT_EQ(changes.count(), 0);
+  TShellTreeView empty(nullptr, Q("desk"), Q("home/alice"));
+  EXPECT_FALSE(empty.OpenFolder(Q("desk/a")));
+}
+
+TEST_F(ShellTreeViewTest, OpenFolderPrefersTheDeeperOfDesktopAndHome) {
+  // A desktop inside home opens from the desktop node; with no desktop
+  // folder, the desktop node stands for home, and the home node is used.
+  struct Case {
+    QString desktop, folder;
+    QStringList chain;
+  } cases[] = {{Q("home/alice/Pictures"), Q("home/alice/Pictures/2024"), {"Desktop", "2024"}},
+               {Q("no-such-desktop"), Q("home/alice/Pictures"), {"Desktop", "alice", "Pictures"}}};
+  for (const Case& c : cases) {
+    TShellTreeView tree(nullptr, c.desktop, Q("home/alice"));
+    tree.Populate();
+    ASSERT_TRUE(tree.OpenFolder(c.folder));
+    EXPECT_EQ(Chain(tree.currentItem()), c.chain) << c.folder.toStdString();
+  }
 }
 
 TEST_F(ShellTreeViewTest, OnlyOrdinaryFoldersCanBeRenamed) {
