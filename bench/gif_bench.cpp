@@ -129,7 +129,8 @@ int main() {
     pp::TBitmap bitmap;
     DecodeWithGiflib(file, reference);
     DecodeWithOurs(file, bitmap);
-    if (!std::equal(bitmap.Pixels().begin(), bitmap.Pixels().end(), reference.begin(), reference.end()))
+    if (!std::equal(bitmap.Pixels().begin(), bitmap.Pixels().end(), reference.begin(),
+                    reference.end()))
       std::printf("%s: pixels differ from giflib\n", p.name);
     double ours = Time([&] { DecodeWithOurs(file, bitmap); });
     double theirs = Time([&] { DecodeWithGiflib(file, reference); });

@@ -5,6 +5,7 @@
 // warm-up, and the medians compared. Also: the peak memory of the thumbnail
 // tool over the JPEG folder, and, where installed, other thumbnailers run on
 // the same folder as whole processes.
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <png.h>
 #include <sys/resource.h>
@@ -115,7 +116,8 @@ void PngWhole(const Bytes& file, pp::TBitmap& picture, Bytes& rows) {
   png_read_info(png, info);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  const int width = int(png_get_image_width(png, info)), height = int(png_get_image_height(png, info));
+  const int width = int(png_get_image_width(png, info)),
+            height = int(png_get_image_height(png, info));
   const int channels = png_get_channels(png, info);
   const size_t stride = png_get_rowbytes(png, info);
   rows.resize(stride * size_t(height));
@@ -155,8 +157,7 @@ void GifWhole(const Bytes& file, pp::TBitmap& picture) {
   std::memcpy(picture.Pixels().data(), image.RasterBits, picture.Pixels().size());
   const ColorMapObject* map = gif->SColorMap;
   for (int i = 0; i < map->ColorCount; ++i)
-    picture.Palette().push_back(
-        {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
+    picture.Palette().push_back({map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
   DGifCloseFile(gif, &error);
 }
 
@@ -205,8 +206,8 @@ std::vector<std::string> Scan(const fs::path& folder) {
 void ComparePassWithLoop(const fs::path& folder, const Format& format) {
   const std::vector<std::string> paths = Scan(folder);
   Tiles pass_tiles, loop_tiles;
-  auto [pass_ms, loop_ms] = Alternate([&] { pass_tiles = RunPass(paths); },
-                                      [&] { loop_tiles = RunLoop(paths, format); });
+  auto [pass_ms, loop_ms] =
+      Alternate([&] { pass_tiles = RunPass(paths); }, [&] { loop_tiles = RunLoop(paths, format); });
   std::printf("%-5s %zu files: pass %.1f ms, whole-decode loop %.1f ms\n", format.name,
               paths.size(), pass_ms, loop_ms);
   if (format.exact && pass_tiles != loop_tiles)
@@ -217,25 +218,88 @@ void ComparePassWithLoop(const fs::path& folder, const Format& format) {
 
 // ---- whole processes ----
 
-// Runs argv to the end with its output thrown away; returns its peak
-// resident memory in KiB, or -1 when it could not run or failed.
-long RunProcess(const std::vector<std::string>& argv) {
-  std::fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+// A child's peak resident memory as the kernel reports it starts from what
+// its parent had resident when it forked, so the commands are started by a
+// launcher forked while this process is still small. It reads one command
+// at a time (arguments separated by NUL, ended by an empty one), runs it
+// with its output thrown away, and answers with its peak memory in KiB, or
+// -1 when it could not run or failed.
+class Launcher {
+ public:
+  Launcher() {
+    int to[2], from[2];
+    if (pipe(to) != 0 || pipe(from) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(to[1]);
+      close(from[0]);
+      Serve(to[0], from[1]);
+      _exit(0);
+    }
+    close(to[0]);
+    close(from[1]);
+    to_ = to[1];
+    from_ = from[0];
   }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return -1;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
-}
+  ~Launcher() {
+    close(to_);
+    close(from_);
+    waitpid(pid_, nullptr, 0);
+  }
+
+  long Run(const std::vector<std::string>& argv) {
+    std::string request;
+    for (const std::string& a : argv) request += a + '\0';
+    request += '\0';
+    if (write(to_, request.data(), request.size()) != ssize_t(request.size())) std::abort();
+    long rss = -1;
+    if (read(from_, &rss, sizeof rss) != ssize_t(sizeof rss)) std::abort();
+    return rss;
+  }
+
+ private:
+  static void Serve(int in, int out) {
+    std::vector<std::string> argv(1);
+    char c;
+    while (read(in, &c, 1) == 1) {
+      if (c != '\0') {
+        argv.back() += c;
+      } else if (!argv.back().empty()) {
+        argv.emplace_back();
+      } else {
+        argv.pop_back();
+        long rss = RunOne(argv);
+        if (write(out, &rss, sizeof rss) != ssize_t(sizeof rss)) _exit(1);
+        argv.assign(1, "");
+      }
+    }
+  }
+
+  static long RunOne(const std::vector<std::string>& argv) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+  }
+
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+};
+
+Launcher* launcher = nullptr;
+
+long RunProcess(const std::vector<std::string>& argv) { return launcher->Run(argv); }
 
 bool Installed(const char* program) {
   return RunProcess({"sh", "-c", std::string("command -v ") + program}) >= 0;
@@ -244,8 +308,8 @@ bool Installed(const char* program) {
 void CompareWithOtherThumbnailers(const fs::path& jpegs, const fs::path& out) {
   std::vector<std::string> files = Scan(jpegs);
   std::vector<std::string> ours = {PP_THUMBS_TOOL, jpegs.string(), (out / "ours").string()};
-  std::vector<std::string> gm = {"gm",   "mogrify",   "-output-directory", (out / "gm").string(),
-                                 "-size", "160x160", "-thumbnail",       "80x80"};
+  std::vector<std::string> gm = {"gm",    "mogrify", "-output-directory", (out / "gm").string(),
+                                 "-size", "160x160", "-thumbnail",        "80x80"};
   gm.insert(gm.end(), files.begin(), files.end());
   std::vector<std::string> vips = {"vipsthumbnail", "-s", "80", "-o",
                                    (out / "vips").string() + "/%s.jpg"};
@@ -278,8 +342,7 @@ void Generate(const fs::path& root) {
   char name[32];
   for (int i = 0; i < 20; ++i) {
     std::snprintf(name, sizeof name, "photo%02d.jpg", i);
-    WriteFile((root / "jpeg" / name).string(),
-              PhotoJpeg({.progressive = i >= 16, .seed = i + 1}));
+    WriteFile((root / "jpeg" / name).string(), PhotoJpeg({.progressive = i >= 16, .seed = i + 1}));
   }
   for (int i = 0; i < 8; ++i) {
     std::snprintf(name, sizeof name, "shot%02d.png", i);
@@ -298,6 +361,8 @@ void Generate(const fs::path& root) {
 }  // namespace
 
 int main() {
+  Launcher processes;
+  launcher = &processes;
   const fs::path root = fs::temp_directory_path() / "photopick-pass-bench";
   fs::remove_all(root);
   for (const char* dir : {"jpeg", "png", "gif", "bmp", "out"}) fs::create_directories(root / dir);

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -47,13 +47,17 @@ std::pair<double, double> Alternate(const std::function<double()>& a,
   return {Median(ta), Median(tb)};
 }
 
+// The scan is timed too, as the window's folder change does it.
 double BarePass(const fs::path& folder) {
+  Clock::time_point start = Clock::now();
   pp::TImageFileList files;
   files.ScanFolder(folder.string());
-  Clock::time_point start = Clock::now();
   pp::TThumbnailPass pass;
   pass.Run(
-      files.Paths(), [] { return pp::Rgb{240, 240, 240}; },
+      files.Paths(),
+      [] {
+        return pp::Rgb{240, 240, 240};
+      },
       [](const pp::PassTile&) { return true; });
   return MsSince(start);
 }
@@ -61,8 +65,9 @@ double BarePass(const fs::path& folder) {
 class Window {
  public:
   explicit Window(const fs::path& home) {
-    form_ = std::make_unique<pp::TForm1>(nullptr, QString::fromStdString((home / "Desktop").string()),
-                                         QString::fromStdString((home / "home").string()));
+    form_ =
+        std::make_unique<pp::TForm1>(nullptr, QString::fromStdString((home / "Desktop").string()),
+                                     QString::fromStdString((home / "home").string()));
     form_->show();
     QApplication::processEvents();
   }
@@ -140,8 +145,8 @@ double PlainDecode(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                  : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   const fs::path home = fs::temp_directory_path() / "photopick-window-bench";
   fs::remove_all(home);
@@ -162,15 +167,16 @@ int main(int argc, char** argv) {
   std::vector<double> steps = window.Steps("small");
   const size_t n = steps.size(), k = 400;
   if (n >= 2 * k + 1) {
-    double first = (steps[k] - steps[0]) / double(k), last = (steps[n - 1] - steps[n - 1 - k]) / double(k);
+    double first = (steps[k] - steps[0]) / double(k),
+           last = (steps[n - 1] - steps[n - 1 - k]) / double(k);
     std::printf("per file: first %zu files %.3f ms, last %zu files %.3f ms\n", k, first, k, last);
     std::printf("ratio last/first files: %.2f (target: no growth, about 1)\n", last / first);
   }
 
   window.Pick("photos");
   const std::string photo = (home / "Desktop" / "photos" / "photo00.jpg").string();
-  auto [preview, decode] = Alternate([&] { return window.Preview(0); },
-                                     [&] { return PlainDecode(photo); });
+  auto [preview, decode] =
+      Alternate([&] { return window.Preview(0); }, [&] { return PlainDecode(photo); });
   std::printf("preview of a 4000x3000 JPEG: click to painted %.1f ms, decode alone %.1f ms\n",
               preview, decode);
   std::printf("ratio preview/decode: %.2f (target <= 1.30)\n", preview / decode);

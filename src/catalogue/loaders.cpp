@@ -42,8 +42,8 @@ void DecodeByKind(const std::string& path, TJPEGImage& jpeg, TGIFImage& gif, TPN
 }
 
 TPictureDecoders::TPictureDecoders(const DecodeLimits& limits) {
-  for (PictureKind kind : {PictureKind::kJpeg, PictureKind::kGif, PictureKind::kPng,
-                           PictureKind::kBitmap})
+  for (PictureKind kind :
+       {PictureKind::kJpeg, PictureKind::kGif, PictureKind::kPng, PictureKind::kBitmap})
     For(kind).SetLimits(limits);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/gif_image.h"
 #include "platform/codecs/jpeg_image.h"
-#include "platform/codecs/png_object.h"
 #include "platform/codecs/picture_decoder.h"
+#include "platform/codecs/png_object.h"
 #include "platform/graphics/bitmap.h"
 
 namespace pp {

@@ -17,6 +17,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Files decoded ahead of the hand-over, per thread. A decoded file waiting
+// for its turn is only its tile's sample (at most 64 x 63 pixels), so the
+// workers can run far enough ahead to stay busy while the thread that takes
+// the tiles is off the processor.
+constexpr int kAheadPerThread = 16;
+
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -129,7 +135,7 @@ class Crew {
 TThumbnailPass::TThumbnailPass(Options options) : options_(options) {
   if (options_.threads <= 0)
     options_.threads = int(std::max(1u, std::thread::hardware_concurrency()));
-  if (options_.ahead <= 0) options_.ahead = 2 * options_.threads;
+  if (options_.ahead <= 0) options_.ahead = kAheadPerThread * options_.threads;
 }
 
 void TThumbnailPass::Run(const std::vector<std::string>& paths, const FaceColour& face,

@@ -30,7 +30,7 @@ class TThumbnailPass {
  public:
   struct Options {
     int threads = 0;  // decoding threads; 0 for one per core
-    int ahead = 0;    // files decoded ahead of the hand-over; 0 for twice the threads
+    int ahead = 0;    // files decoded ahead of the hand-over; 0 for 16 a thread
     DecodeLimits limits;
   };
   // The background of the next tile, asked as it is drawn.

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/codecs/bmp_header.h"
-#include "platform/graphics/picture_target.h"
 #include "platform/error.h"
 #include "platform/files/files.h"
+#include "platform/graphics/picture_target.h"
 
 namespace pp {
 

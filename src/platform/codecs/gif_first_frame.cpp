@@ -7,7 +7,9 @@ namespace pp::gif {
 
 namespace {
 
-void FillWhite(uint8_t* row, int width) { std::memset(row, 0xFF, size_t(width) * 3); }
+void FillWhite(uint8_t* row, int width) {
+  if (width > 0) std::memset(row, 0xFF, size_t(width) * 3);
+}
 
 }  // namespace
 
@@ -25,13 +27,13 @@ uint8_t* FirstFrameRows::DirectRow(int y) {
 
 void FirstFrameRows::RowDone(int y, const uint8_t* row) {
   done_[size_t(y)] = 1;
-  if (beyond_table_ >= 0 && !saw_beyond_)
+  if (beyond_table_ >= 0 && !saw_beyond_ && frame_.width > 0)
     saw_beyond_ = std::memchr(row, beyond_table_, size_t(frame_.width)) != nullptr;
   const int screen_y = frame_.top + y;
   if (!target_.Wants(screen_y)) return;
   if (!frame_.whole_screen) {
     PaintRow(screen_y, row);
-  } else if (uint8_t* out = target_.Row(screen_y); out != row) {
+  } else if (uint8_t* out = target_.Row(screen_y); out != row && frame_.width > 0) {
     std::memcpy(out, row, size_t(frame_.width));
   }
   target_.EndRow(screen_y);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/error.h"
@@ -19,8 +20,15 @@ void TCanvas::Plot(int x, int y, Rgb c) {
 void TCanvas::FillRect(const Rect& r) {
   int l = std::max(r.left, 0), t = std::max(r.top, 0);
   int rr = std::min(r.right, target_.Width()), b = std::min(r.bottom, target_.Height());
+  if (l >= rr || t >= b) return;
+  std::vector<uint8_t> row(size_t(rr - l) * 3);
+  for (size_t i = 0; i < row.size(); i += 3) {
+    row[i] = brush_color.r;
+    row[i + 1] = brush_color.g;
+    row[i + 2] = brush_color.b;
+  }
   for (int y = t; y < b; ++y)
-    for (int x = l; x < rr; ++x) target_.SetPixel24(x, y, brush_color);
+    std::memcpy(target_.ScanLine(y) + size_t(l) * 3, row.data(), row.size());
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -57,13 +65,25 @@ void TCanvas::StretchDraw(const Rect& dest, const TBitmap& source) {
   std::vector<int> columns(size_t(x1 - x0));
   for (int x = x0; x < x1; ++x)
     columns[size_t(x - x0)] = StretchSource(x - dest.left, dw, source.Width());
-  bool keyed = source.Transparent();
-  Rgb key = source.TransparentColor();
+  const bool keyed = source.Transparent();
+  const Rgb key = source.TransparentColor();
   for (int y = y0; y < y1; ++y) {
-    int sy = StretchSource(y - dest.top, dh, source.Height());
-    for (int x = x0; x < x1; ++x) {
-      Rgb c = source.PixelAt(columns[size_t(x - x0)], sy);
-      if (!keyed || !(c == key)) target_.SetPixel24(x, y, c);
+    const int sy = StretchSource(y - dest.top, dh, source.Height());
+    uint8_t* out = target_.ScanLine(y) + size_t(x0) * 3;
+    const uint8_t* in = source.ScanLine(sy);
+    for (int x = x0; x < x1; ++x, out += 3) {
+      const int sx = columns[size_t(x - x0)];
+      Rgb c;
+      if (source.Bpp() == 24) {
+        const uint8_t* p = in + size_t(sx) * 3;
+        c = {p[0], p[1], p[2]};
+      } else {
+        c = source.PixelAt(sx, sy);
+      }
+      if (keyed && c == key) continue;
+      out[0] = c.r;
+      out[1] = c.g;
+      out[2] = c.b;
     }
   }
 }

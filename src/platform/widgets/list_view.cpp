@@ -142,9 +142,16 @@ void TListView::ClearItems() {
 
 void TListView::SelectAllItems() { selectAll(); }
 
-void TListView::BeginUpdate() { setUpdatesEnabled(false); }
+void TListView::BeginUpdate() {
+  batch_ = true;
+  setUpdatesEnabled(false);
+}
 
-void TListView::EndUpdate() { setUpdatesEnabled(true); }
+void TListView::EndUpdate() {
+  batch_ = false;
+  doItemsLayout();
+  setUpdatesEnabled(true);
+}
 
 void TListView::OnSelectionChanged(const QItemSelection& selected,
                                    const QItemSelection& deselected) {
@@ -174,6 +181,7 @@ QPoint TListView::CellPosition(int cell) const {
 }
 
 void TListView::doItemsLayout() {
+  if (batch_) return;
   QListWidget::doItemsLayout();
   for (int row = 0; row < count(); ++row) {
     QModelIndex index = model()->index(row, 0);

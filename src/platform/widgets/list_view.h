@@ -53,7 +53,9 @@ class TListView : public QListWidget {
   void ClearItems();
   // Selects every item in index order; SelectItem for each that was not.
   void SelectAllItems();
-  // Stops repainting until EndUpdate.
+  // Stops repainting, and laying the items out, until EndUpdate: Qt lays
+  // out every item again after each append, which would make a long batch
+  // of appends cost the square of its length.
   void BeginUpdate();
   void EndUpdate();
   // Row of the item highlighted as drop target, -1 for none.
@@ -110,6 +112,7 @@ class TListView : public QListWidget {
   QPoint press_pos_;
   int drop_target_ = -1;
   int next_cell_ = 0;  // grid cell of the next item appended
+  bool batch_ = false;
 };
 
 }  // namespace pp
