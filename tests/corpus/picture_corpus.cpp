@@ -114,6 +114,13 @@ Bytes PhotoJpeg(const JpegSpec& spec) {
   c.comp_info[0].v_samp_factor = spec.v_sampling;
   if (spec.progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
+  if (spec.orientation != 1) {
+    // "Exif\0\0", a little-endian TIFF header and IFD0 with the tag alone.
+    const uint8_t o = uint8_t(spec.orientation);
+    const uint8_t exif[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                            0x12, 0x01, 3,   0,   1, 0, 0,   0,   o,  0, 0, 0, 0, 0, 0, 0};
+    jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
+  }
   const size_t stride = size_t(spec.width) * size_t(components);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = samples.data() + size_t(c.next_scanline) * stride;

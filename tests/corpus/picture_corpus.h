@@ -20,6 +20,7 @@ struct JpegSpec {
   bool progressive = false;
   bool gray = false;
   bool cmyk = false;
+  int orientation = 1;  // written as Exif when not 1
   int seed = 1;
 };
 Bytes PhotoJpeg(const JpegSpec& spec);

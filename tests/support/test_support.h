@@ -35,6 +35,10 @@ class TempDir {
   std::string path_;
 };
 
+// A JPEG file with an APP1 Exif segment right after its start marker, whose
+// IFD0 holds the orientation tag (little-endian TIFF).
+std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int orientation);
+
 // Every pixel of a bitmap as RGB, row-major, palette applied.
 std::vector<Rgb> Pixels(const TBitmap& bitmap);
 

@@ -102,6 +102,15 @@ class GeneratedCorpus : public ::testing::Test {
         {"tiny.jpg", PhotoJpeg({.width = 7, .height = 5})},
         {"thin.jpg", PhotoJpeg({.width = 5000, .height = 40, .progressive = true})},
         {"tall.jpg", PhotoJpeg({.width = 40, .height = 5000})},
+        {"turned2.jpg", PhotoJpeg({.width = 1001, .height = 333, .orientation = 2})},
+        {"turned3.jpg", PhotoJpeg({.width = 333, .height = 1001, .orientation = 3, .seed = 3})},
+        {"turned4.jpg", PhotoJpeg({.width = 1001, .height = 333, .gray = true, .orientation = 4})},
+        {"turned5.jpg",
+         PhotoJpeg({.width = 1001, .height = 333, .progressive = true, .orientation = 5})},
+        {"turned6.jpg",
+         PhotoJpeg({.width = 1001, .height = 333, .v_sampling = 1, .orientation = 6})},
+        {"turned7.jpg", PhotoJpeg({.width = 333, .height = 1001, .cmyk = true, .orientation = 7})},
+        {"turned8.jpg", PhotoJpeg({.width = 1001, .height = 333, .orientation = 8, .seed = 5})},
         {"rgb.png", PhotoPng({})},
         {"rgba.png", PhotoPng({.channels = 4})},
         {"rgb-adam7.png", PhotoPng({.width = 1001, .height = 733, .interlaced = true})},
@@ -125,6 +134,27 @@ class GeneratedCorpus : public ::testing::Test {
   }
   test::TempDir dir_;
 };
+
+// A camera's portrait photo is stored landscape with orientation 6: its tile
+// is the portrait one of the upright picture.
+TEST(ThumbnailPass, APhotoStoredTurnedGetsTheTileOfItsUprightPicture) {
+  test::TempDir dir;
+  corpus::WriteFile(dir / "portrait.jpg", corpus::PhotoJpeg({.orientation = 6}));
+  std::vector<test::PassOutcome> got = test::PassOutcomes({dir / "portrait.jpg"});
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].picture, (Size{3000, 4000}));
+  EXPECT_TRUE(got[0].tile == WholeDecode(dir / "portrait.jpg").tile);
+  // The sunken frame of a 3000 x 4000 picture: 49 wide from x = 15, 64 high.
+  TBitmap tile;
+  tile.SetSize(80, 80, 24);
+  tile.Pixels().assign(got[0].tile.begin(), got[0].tile.end());
+  const TileLayout layout = LayoutTile(3000, 4000);
+  EXPECT_EQ(layout.frame_left, 15);
+  EXPECT_EQ(tile.PixelAt(15, 7), (Rgb{128, 128, 128}));
+  EXPECT_EQ(tile.PixelAt(14, 7), kFace);
+  EXPECT_EQ(tile.PixelAt(64, 71), (Rgb{255, 255, 255}));
+  EXPECT_EQ(tile.PixelAt(65, 71), kFace);
+}
 
 TEST_F(GeneratedCorpus, EveryFileGivesTheTileOfTheWholeDecode) {
   std::vector<std::string> paths = Write();

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <regex>
+#include <string>
 
 #include "support/test_support.h"
 
@@ -44,11 +44,39 @@ TEST(DecodeTool, PrintsTheSizeLineAndWritesThePicture) {
   EXPECT_EQ(ReadBytes(dir / "tiny.ppm"), expected);
 }
 
+// A JPEG stored turned, with its Exif orientation: the tool gives the
+// upright size and writes the upright picture.
+TEST(DecodeTool, TurnsAJpegUprightAsItsExifSays) {
+  TempDir dir;
+  const std::vector<uint8_t> plain = ReadBytes(test::TestData("jpeg/libjpeg-turbo/testorig.jpg"));
+  test::WriteBytes(dir / "plain.jpg", plain);
+  test::WriteBytes(dir / "turned.jpg", test::WithExifOrientation(plain, 6));
+  ToolRun stored = Decode(dir, "'" + (dir / "plain.jpg") + "' '" + (dir / "plain.ppm") + "'");
+  ToolRun upright = Decode(dir, "'" + (dir / "turned.jpg") + "' '" + (dir / "turned.ppm") + "'");
+  EXPECT_EQ(stored.out, "227x149 24\n");
+  EXPECT_EQ(upright.out, "149x227 24\n");
+  const std::vector<uint8_t> a = ReadBytes(dir / "plain.ppm"), b = ReadBytes(dir / "turned.ppm");
+  const size_t header_a = std::string("P6\n227 149\n255\n").size();
+  ASSERT_EQ(std::string(b.begin(), b.begin() + long(header_a)), "P6\n149 227\n255\n");
+  ASSERT_EQ(a.size(), b.size());
+  // Upright (x, y) shows stored (y, 148 - x).
+  for (int y = 0; y < 227; ++y)
+    for (int x = 0; x < 149; ++x)
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(b[header_a + (size_t(y) * 149 + size_t(x)) * 3 + size_t(c)],
+                  a[header_a + (size_t(148 - x) * 227 + size_t(y)) * 3 + size_t(c)])
+            << x << "," << y;
+}
+
 TEST(DecodeTool, NamesTheTransparentColour) {
   TempDir dir;
   ToolRun r = Decode(dir, "'" + test::TestData("png/pngsuite/tbrn2c08.png") + "'");
   EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(std::regex_match(r.out, std::regex("32x32 24 transparent [0-9A-F]{6}\n"))) << r.out;
+  const std::string prefix = "32x32 24 transparent ";
+  ASSERT_EQ(r.out.size(), prefix.size() + 7) << r.out;
+  EXPECT_EQ(r.out.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(r.out.substr(prefix.size() + 6), "\n");
+  EXPECT_EQ(r.out.find_first_not_of("0123456789ABCDEF", prefix.size()), prefix.size() + 6) << r.out;
 }
 
 TEST(DecodeTool, FailsWithTheMessageAloneOnStandardError) {

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/codecs/jpeg_exif.h"
 #include "platform/codecs/jpeg_session.h"
+#include "platform/graphics/orientation.h"
 
 namespace pp {
 
@@ -107,7 +109,9 @@ Size ReadJpegSize(const uint8_t* data, size_t size) {
   JpegSession session;
   Source source{data, size};
   session.Run(ReadHeader, &source);
-  return {int(session.Info()->image_width), int(session.Info()->image_height)};
+  const int width = int(session.Info()->image_width), height = int(session.Info()->image_height);
+  if (SwapsSides(ReadExifOrientation(data, size))) return {height, width};
+  return {width, height};
 }
 
 void JpegDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
@@ -122,6 +126,7 @@ void JpegDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
   CheckPictureSize(cinfo->image_width, cinfo->image_height, Limits().max_pixels);
   ChooseOutput(cinfo, Limits());
   session.Run(Start);
+  target.SetOrientation(ReadExifOrientation(data, size));
   BeginPicture(cinfo, target, Limits().max_pixels);
   std::vector<uint8_t> cmyk;
   if (cinfo->out_color_space == JCS_CMYK) cmyk.resize(size_t(cinfo->output_width) * 4);

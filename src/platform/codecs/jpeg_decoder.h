@@ -7,16 +7,17 @@
 
 namespace pp {
 
-// Width and height from a JPEG file's header; throws "JPEG error #<code>"
-// when the data is not a JPEG file (53 without the start marker, 42 for no
-// data at all).
+// The upright width and height from a JPEG file's header and its Exif
+// orientation; throws "JPEG error #<code>" when the data is not a JPEG file
+// (53 without the start marker, 42 for no data at all).
 Size ReadJpegSize(const uint8_t* data, size_t size);
 
 // JPEG on libjpeg, at full size and best quality with block smoothing. A
 // colour picture gives 24 bits per pixel, a gray one 8 bits through a
 // palette of 236 gray levels, CMYK is converted. Fatal library errors raise
 // "JPEG error #<code>"; warnings are ignored. Rows a sampled target does not
-// keep are skipped without being converted.
+// keep are skipped without being converted. The picture is turned upright
+// as its Exif orientation says; damaged Exif data leaves it as stored.
 class JpegDecoder : public PictureDecoder {
  protected:
   void Run(const uint8_t* data, size_t size, PictureTarget& target) override;

@@ -23,45 +23,70 @@ using StretchSize = std::function<Size(int width, int height)>;
 // picture, or into a sampled bitmap that holds just the pixels a
 // nearest-neighbour stretch (StretchSource) reads, so that the stretch of
 // the sampled bitmap into a rectangle of the stretch size is the same, to
-// the pixel, as the stretch of the whole picture.
+// the pixel, as the stretch of the whole picture. A picture stored turned
+// (see orientation.h) reaches the bitmap upright, without a second copy.
 //
 // A decoder calls Begin once the size and format are known, sets the palette
-// and mark on Bitmap(), and then, for every row y that Wants(y), fills Row(y)
-// completely and calls EndRow(y). Rows the target does not want may be
-// skipped. Row(y) comes with unspecified contents.
+// and mark on Bitmap(), and then, for every stored row y that Wants(y),
+// fills Row(y) completely and calls EndRow(y). Rows the target does not want
+// may be skipped. Row(y) comes with unspecified contents.
 class PictureTarget {
  public:
   explicit PictureTarget(TBitmap& bitmap) : bitmap_(bitmap) {}
   PictureTarget(TBitmap& bitmap, StretchSize stretch)
       : bitmap_(bitmap), stretch_(std::move(stretch)) {}
 
-  // Makes the bitmap ready for a width x height picture of bpp bits, with
-  // no palette and no mark; throws "Picture too large" beyond max_pixels.
+  // How the stored rows must be turned to stand upright; before Begin.
+  void SetOrientation(int orientation);
+  // Makes the bitmap ready for a picture stored as width x height pixels of
+  // bpp bits, with no palette and no mark; throws "Picture too large" beyond
+  // max_pixels.
   void Begin(int width, int height, int bpp, int64_t max_pixels = kMaxPixels);
-  // The picture's own size, whatever the bitmap holds.
+  // The upright picture's own size, whatever the bitmap holds.
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Sampled() const { return bool(stretch_); }
   TBitmap& Bitmap() { return bitmap_; }
 
-  // The first row at or after y that the target keeps; Height() for none.
+  // The first stored row at or after y that the target keeps; at least the
+  // stored height when there is none.
   int NextRow(int y) const;
   bool Wants(int y) const { return NextRow(y) == y; }
-  // A whole row of the picture in the bitmap's format.
-  uint8_t* Row(int y) { return Sampled() ? row_.data() : bitmap_.ScanLine(y); }
+  // A whole stored row in the bitmap's format.
+  uint8_t* Row(int y) { return Direct() ? bitmap_.ScanLine(y) : row_.data(); }
   // Row y is complete at columns x0, x0 + dx, x0 + 2 dx, ... (an interlace
   // pass may fill a row in several goes).
   void EndRow(int y, int x0 = 0, int dx = 1);
 
  private:
-  void Gather(const uint8_t* row, uint8_t* out, int x0, int dx) const;
+  // One pixel of the sampled bitmap and the stored pixel it shows.
+  struct Sample {
+    int stored_y, stored_x;
+    int x, y;
+    friend bool operator<(const Sample& a, const Sample& b) { return a.stored_y < b.stored_y; }
+  };
+
+  bool Direct() const { return !Sampled() && orientation_ == 1; }
+  void BeginSampled(int bpp);
+  void Scatter(int y, int x0, int dx);
+  void FlushStrip();
 
   TBitmap& bitmap_;
   StretchSize stretch_;
-  int width_ = 0, height_ = 0;
-  // Source row and column of each sampled row and column.
-  std::vector<int> sampled_rows_, sampled_columns_;
+  int orientation_ = 1;
+  int width_ = 0, height_ = 0;                // upright
+  int stored_width_ = 0, stored_height_ = 0;  // as the decoder delivers rows
+  // Sampled: every pixel of the sampled bitmap, ordered by stored row, and
+  // the stored rows they need, ascending.
+  std::vector<Sample> samples_;
+  std::vector<int> rows_;
   std::vector<uint8_t> row_;
+  // A picture turned a quarter: whole stored rows are gathered a few at a
+  // time, so that each upright row is written a run of pixels at once
+  // instead of one pixel per stored row.
+  static constexpr int kStripRows = 16;
+  std::vector<uint8_t> strip_;
+  int strip_first_ = 0, strip_rows_ = 0;
 };
 
 }  // namespace pp

@@ -396,3 +396,93 @@ TEST(JpegImage, ManyScansOverALargePictureAreRefused) {
 
 }  // namespace
 }  // namespace pp
+
+namespace pp {
+namespace {
+
+// A 16 x 8 picture of four quadrants (red, green, blue, yellow from the top
+// left, clockwise) with a white 2 x 2 marker in the top-left corner; encoded
+// at full quality so each pixel comes back within a few levels.
+std::vector<uint8_t> Quadrants() {
+  std::vector<Rgb> px;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool right = x >= 8, bottom = y >= 4;
+      Rgb c = !bottom ? (right ? Rgb{0, 255, 0} : Rgb{255, 0, 0})
+                      : (right ? Rgb{0, 0, 255} : Rgb{255, 255, 0});
+      if (x < 2 && y < 2) c = {255, 255, 255};
+      px.push_back(c);
+    }
+  return Encode(16, 8, RgbSamples(px), {});
+}
+
+// Where the upright pixel (x, y) lies in the stored w x h picture, written
+// out for each orientation as the Exif standard draws it.
+std::pair<int, int> StoredOf(int orientation, int x, int y, int w, int h) {
+  switch (orientation) {
+    case 2:
+      return {w - 1 - x, y};  // mirrored left-right
+    case 3:
+      return {w - 1 - x, h - 1 - y};  // turned 180
+    case 4:
+      return {x, h - 1 - y};  // mirrored top-bottom
+    case 5:
+      return {y, x};  // transposed
+    case 6:
+      return {y, h - 1 - x};  // to be turned clockwise
+    case 7:
+      return {w - 1 - y, h - 1 - x};  // transverse
+    case 8:
+      return {w - 1 - y, x};  // to be turned counter-clockwise
+    default:
+      return {x, y};
+  }
+}
+
+TEST(JpegImage, ExifOrientationTurnsThePictureUpright) {
+  const std::vector<uint8_t> plain = Quadrants();
+  const TBitmap stored = Decode(plain);
+  ASSERT_EQ(stored.Width(), 16);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const std::vector<uint8_t> bytes = test::WithExifOrientation(plain, orientation);
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(bytes.data(), bytes.size());
+    const bool quarter = orientation >= 5;
+    EXPECT_EQ(jpeg.Width(), quarter ? 8 : 16);
+    EXPECT_EQ(jpeg.Height(), quarter ? 16 : 8);
+    TBitmap upright;
+    jpeg.AssignTo(upright);
+    ASSERT_EQ(upright.Width(), jpeg.Width());
+    ASSERT_EQ(upright.Height(), jpeg.Height());
+    for (int y = 0; y < upright.Height(); ++y)
+      for (int x = 0; x < upright.Width(); ++x) {
+        auto [sx, sy] = StoredOf(orientation, x, y, 16, 8);
+        ASSERT_EQ(upright.PixelAt(x, y), stored.PixelAt(sx, sy)) << x << "," << y;
+      }
+  }
+  // Turned clockwise, the picture's left edge is at the top: the marker of
+  // the stored top-left corner now sits top right, and yellow top left.
+  TBitmap turned = Decode(test::WithExifOrientation(plain, 6));
+  EXPECT_GT(turned.PixelAt(7, 0).b, 200);
+  EXPECT_GT(turned.PixelAt(0, 0).g, 200);
+  EXPECT_LT(turned.PixelAt(0, 0).b, 60);
+}
+
+// Exif that cannot be read leaves the picture as stored, without a message.
+TEST(JpegImage, DamagedExifShowsThePictureAsStored) {
+  const std::vector<uint8_t> plain = Quadrants();
+  std::vector<uint8_t> truncated = test::WithExifOrientation(plain, 6);
+  truncated[5] = 20;  // the segment ends inside IFD0
+  std::vector<uint8_t> wrong_type = test::WithExifOrientation(plain, 6);
+  wrong_type[4 + 2 + 18] = 4;  // LONG instead of SHORT
+  for (const auto& bytes : {truncated, wrong_type}) {
+    TBitmap b;
+    ASSERT_NO_THROW(b = Decode(bytes));
+    EXPECT_EQ(b.Width(), 16);
+    EXPECT_EQ(test::Pixels(b), test::Pixels(Decode(plain)));
+  }
+}
+
+}  // namespace
+}  // namespace pp
