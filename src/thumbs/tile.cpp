@@ -7,13 +7,14 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kGray{128, 128, 128};
 }  // namespace
 
-void DrawFrame(TCanvas& canvas, int left, int top, int width, int height, int style) {
+void DrawFrame(TCanvas& canvas, int left, int top, int width, int height, FrameStyle style) {
+  const bool raised = style == FrameStyle::kRaised;
   int right = left + width, bottom = top + height;
-  canvas.pen_color = style == 1 ? kWhite : kGray;
+  canvas.pen_color = raised ? kWhite : kGray;
   canvas.MoveTo(right, top);
   canvas.LineTo(left, top);
   canvas.LineTo(left, bottom);
-  canvas.pen_color = style == 1 ? kGray : kWhite;
+  canvas.pen_color = raised ? kGray : kWhite;
   canvas.LineTo(right, bottom);
   canvas.LineTo(right, top);
 }
@@ -22,13 +23,15 @@ TileLayout LayoutTile(int width, int height) {
   if (height >= width) {
     // A 0 x 0 picture would divide by zero: it gets an empty picture, like
     // any other picture whose scaled side rounds to nothing.
-    int s = height == 0 ? 0 : int(int64_t(width) * 64 / height);
-    int off = (64 - s) / 2;
-    return {off + 7, 7, s + 1, 64, Rect{off + 8, 8, off + 8 + s, 71}};
+    const int s = height == 0 ? 0 : int(int64_t(width) * kPictureBox / height);
+    const int off = (kPictureBox - s) / 2;
+    return {{off + kFrameInset, kFrameInset, s + 1, kPictureBox},
+            Rect{off + kPictureInset, kPictureInset, off + kPictureInset + s, kPictureEnd}};
   }
-  int s = int(int64_t(height) * 64 / width);
-  int off = (64 - s) / 2;
-  return {7, off + 7, 64, s + 1, Rect{8, off + 8, 71, off + 8 + s}};
+  const int s = int(int64_t(height) * kPictureBox / width);
+  const int off = (kPictureBox - s) / 2;
+  return {{kFrameInset, off + kFrameInset, kPictureBox, s + 1},
+          Rect{kPictureInset, off + kPictureInset, kPictureEnd, off + kPictureInset + s}};
 }
 
 namespace {
@@ -42,10 +45,10 @@ void DrawTileOf(TBitmap& tile, const TBitmap& pixels, Size picture, Rgb face) {
   TCanvas canvas(tile);
   canvas.brush_color = face;
   canvas.FillRect({0, 0, kTileSize, kTileSize});
-  DrawFrame(canvas, 0, 0, kTileSize - 1, kTileSize - 1, 1);
-  TileLayout layout = LayoutTile(picture.width, picture.height);
-  DrawFrame(canvas, layout.frame_left, layout.frame_top, layout.frame_width, layout.frame_height,
-            2);
+  DrawFrame(canvas, 0, 0, kTileSize - 1, kTileSize - 1, FrameStyle::kRaised);
+  const TileLayout layout = LayoutTile(picture.width, picture.height);
+  const Outline& f = layout.frame;
+  DrawFrame(canvas, f.left, f.top, f.width, f.height, FrameStyle::kSunken);
   canvas.StretchDraw(layout.picture, pixels);
 }
 

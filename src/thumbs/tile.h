@@ -6,19 +6,39 @@
 
 namespace pp {
 
+// The tile's geometry. A Rect is half-open (right and bottom exclusive); an
+// Outline is inclusive, as a frame is drawn: its lines stand at left and
+// left + width, so it covers (width + 1) x (height + 1) pixels.
 inline constexpr int kTileSize = 80;
+// The picture keeps its aspect in a box this wide: its scaled side is
+// computed against it...
+inline constexpr int kPictureBox = 64;
+// ...inside the sunken frame, whose top and left lines stand here...
+inline constexpr int kFrameInset = 7;
+// ...so the picture starts on the next pixel, and its fixed side ends one
+// short of the box: drawn 63 long, from 8 to 71 exclusive.
+inline constexpr int kPictureInset = kFrameInset + 1;
+inline constexpr int kPictureEnd = kFrameInset + kPictureBox;
 
-// One-pixel two-colour outline of (width + 1) x (height + 1) pixels. Style 1
-// is raised (white top and left), any other style sunken (grey top and left).
-void DrawFrame(TCanvas& canvas, int left, int top, int width, int height, int style);
+enum class FrameStyle { kRaised = 1, kSunken = 2 };
 
-struct TileLayout {
-  int frame_left, frame_top, frame_width, frame_height;  // sunken inner frame
-  Rect picture;                                          // where the picture goes
+// An outline of the inclusive kind (see above).
+struct Outline {
+  int left, top, width, height;
+  friend bool operator==(const Outline&, const Outline&) = default;
 };
 
-// Where a width x height picture goes on the tile: its aspect kept in a
-// 64-pixel box whose fixed side is drawn 63 long.
+// One-pixel two-colour outline. Raised has white top and left edges, sunken
+// grey ones.
+void DrawFrame(TCanvas& canvas, int left, int top, int width, int height, FrameStyle style);
+
+struct TileLayout {
+  Outline frame;  // the sunken frame around the picture, inclusive
+  Rect picture;   // where the picture goes, half-open
+};
+
+// Where a width x height picture goes on the tile: its aspect kept in the
+// picture box, centred along its scaled side.
 TileLayout LayoutTile(int width, int height);
 
 // Draws the whole tile for source on tile (made 80x80 24-bit), the

@@ -149,7 +149,7 @@ TEST(ThumbnailPass, APhotoStoredTurnedGetsTheTileOfItsUprightPicture) {
   tile.SetSize(80, 80, 24);
   tile.Pixels().assign(got[0].tile.begin(), got[0].tile.end());
   const TileLayout layout = LayoutTile(3000, 4000);
-  EXPECT_EQ(layout.frame_left, 15);
+  EXPECT_EQ(layout.frame.left, 15);
   EXPECT_EQ(tile.PixelAt(15, 7), (Rgb{128, 128, 128}));
   EXPECT_EQ(tile.PixelAt(14, 7), kFace);
   EXPECT_EQ(tile.PixelAt(64, 71), (Rgb{255, 255, 255}));

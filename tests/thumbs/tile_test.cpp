@@ -67,6 +67,7 @@ TEST(Tile, WorkedTilesReproduceToThePixel) {
   for (const Case& c : cases) {
     TileLayout layout = LayoutTile(c.w, c.h);
     EXPECT_EQ(layout.picture, c.pic) << c.w << "x" << c.h;
+    EXPECT_EQ(layout.frame, (Outline{c.fl, c.ft, c.fw, c.fh})) << c.w << "x" << c.h;
     TBitmap tile;
     DrawTile(tile, Solid(c.w, c.h), kFace);
     EXPECT_EQ(FirstDifference(tile, ExpectedTile(c.fl, c.ft, c.fw, c.fh, c.pic)), "")
@@ -83,11 +84,11 @@ TEST(Tile, EmptyPicturesGetAFrameAndNoPicture) {
     DrawTile(tile, source, kFace);
     TileLayout l = LayoutTile(w, h);
     EXPECT_EQ(l.picture.Width() * l.picture.Height(), 0);
-    EXPECT_EQ(FirstDifference(tile, ExpectedTile(l.frame_left, l.frame_top, l.frame_width,
-                                                 l.frame_height, l.picture)),
+    EXPECT_EQ(FirstDifference(tile, ExpectedTile(l.frame.left, l.frame.top, l.frame.width,
+                                                 l.frame.height, l.picture)),
               "");
   }
-  EXPECT_EQ(LayoutTile(0, 0).frame_left, 39);
+  EXPECT_EQ(LayoutTile(0, 0).frame.left, 39);
 }
 
 TEST(Tile, PicturesAreSampledThroughThePaletteWithoutSmoothing) {
@@ -124,8 +125,8 @@ TEST(Tile, RedrawingReplacesTheWholeTile) {
   DrawTile(tile, Solid(10, 10), kFace);
   DrawTile(tile, Solid(100, 10), kFace);
   TileLayout l = LayoutTile(100, 10);
-  EXPECT_EQ(FirstDifference(tile, ExpectedTile(l.frame_left, l.frame_top, l.frame_width,
-                                               l.frame_height, l.picture)),
+  EXPECT_EQ(FirstDifference(tile, ExpectedTile(l.frame.left, l.frame.top, l.frame.width,
+                                               l.frame.height, l.picture)),
             "");
 }
 

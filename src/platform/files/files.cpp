@@ -72,17 +72,38 @@ bool NaturalLess(const std::string& a, const std::string& b) {
   return c != 0 ? c < 0 : a < b;
 }
 
-std::vector<std::string> ListFolderEntries(const std::string& folder) {
+namespace {
+
+// The names of a folder's entries that keep(folder's open descriptor,
+// entry) accepts, "." and ".." left out, in natural order.
+template <class Keep>
+std::vector<std::string> ListEntries(const std::string& folder, Keep keep) {
   std::vector<std::string> names;
   DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
   if (!dir) return names;
   while (dirent* e = readdir(dir)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+        keep(dirfd(dir), *e))
       names.emplace_back(e->d_name);
   }
   closedir(dir);
   std::sort(names.begin(), names.end(), NaturalLess);
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFolderEntries(const std::string& folder) {
+  return ListEntries(folder, [](int, const dirent&) { return true; });
+}
+
+std::vector<std::string> ListSubFolders(const std::string& folder) {
+  return ListEntries(folder, [](int dir, const dirent& e) {
+    if (e.d_type == DT_DIR) return true;
+    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return false;
+    struct stat st;
+    return fstatat(dir, e.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  });
 }
 
 bool DirectoryExists(const std::string& path) {

@@ -16,6 +16,11 @@ inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
 // read gives an empty list.
 std::vector<std::string> ListFolderEntries(const std::string& folder);
 
+// The entries of a folder that are directories, links to directories
+// included, in natural order. The entry's own type is used where the file
+// system gives it; only links and entries of unknown type are looked up.
+std::vector<std::string> ListSubFolders(const std::string& folder);
+
 // True for an absolute path naming an existing directory (symlinks followed).
 bool DirectoryExists(const std::string& path);
 

@@ -229,10 +229,9 @@ std::vector<TShellTreeView::NodeSpec> TShellTreeView::SubFolderSpecs(const QStri
   // The files layer names the file system root "".
   std::string base = folder == QLatin1String("/") ? "" : QFile::encodeName(folder).toStdString();
   std::vector<NodeSpec> specs;
-  for (const std::string& name : ListFolderEntries(base)) {
+  for (const std::string& name : ListSubFolders(base)) {
     if (name[0] == '.') continue;
     std::string full = base + '/' + name;
-    if (!DirectoryExists(full)) continue;
     specs.push_back({QFile::decodeName(QByteArray::fromStdString(name)),
                      QFile::decodeName(QByteArray::fromStdString(full)), Kind::kFolder});
   }

@@ -46,6 +46,23 @@ TEST(Files, ListsEveryEntryInNaturalOrder) {
   EXPECT_FALSE(ListFolderEntries("").empty());  // the file system root
 }
 
+// Directories and links to them; files, links to files and dangling links
+// are left out.
+TEST(Files, ListsSubFoldersByTheirEntryType) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directory(dir / "sub10");
+  fs::create_directory(dir / "Sub9");
+  fs::create_directory(dir / ".dot");
+  test::WriteText(dir / "file.jpg", "x");
+  fs::create_directory_symlink(dir / "sub10", dir / "to-dir");
+  fs::create_symlink(dir / "file.jpg", dir / "to-file");
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  EXPECT_EQ(ListSubFolders(dir.path()),
+            (std::vector<std::string>{".dot", "Sub9", "sub10", "to-dir"}));
+  EXPECT_TRUE(ListSubFolders(dir / "file.jpg").empty());
+}
+
 TEST(Files, DirectoryExistsOnlyForAbsolutePathsOfDirectories) {
   TempDir dir;
   test::WriteText(dir / "file", "x");
