@@ -18,5 +18,5 @@ ensure_packages() {
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev zlib1g-dev
                 fonts-wqy-microhei)
-TEST_PACKAGES=(libgtest-dev desktop-file-utils)
+TEST_PACKAGES=(libgtest-dev libpng-dev desktop-file-utils clang-format)
 PACKAGE_PACKAGES=(dpkg-dev file)
