@@ -7,7 +7,7 @@ namespace pp {
 namespace {
 
 bool CanTakeFocus(const QWidget& control) {
-  return control.isVisible() && control.isEnabled() && (control.focusPolicy() & Qt::TabFocus);
+  return control.isVisible() && control.isEnabled() && control.focusPolicy() != Qt::NoFocus;
 }
 
 }  // namespace
@@ -15,7 +15,9 @@ bool CanTakeFocus(const QWidget& control) {
 QWidget* FirstInTabOrder(QWidget& window) {
   for (QWidget* control = window.nextInFocusChain(); control && control != &window;
        control = control->nextInFocusChain())
-    if (control->window() == &window && CanTakeFocus(*control)) return control;
+    if (control->window() == &window && (control->focusPolicy() & Qt::TabFocus) &&
+        CanTakeFocus(*control))
+      return control;
   return nullptr;
 }
 
