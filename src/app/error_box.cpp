@@ -1,8 +1,10 @@
 #include "app/error_box.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+
+#include "app/window_guards.h"
 
 namespace pp {
 
@@ -38,6 +40,7 @@ void SetErrorBox(TErrorBox* box) { current_box = box; }
 void ShowErrorMessage(const QString& message) {
   static MessageBox message_box;
   TErrorBox* box = current_box ? current_box : &message_box;
+  TKeepFocus focus(QApplication::activeWindow());
   box->Show(ErrorBoxText(message), ProgramTitle(QCoreApplication::applicationFilePath()));
 }
 

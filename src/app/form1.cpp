@@ -5,6 +5,7 @@
 
 #include "app/error_box.h"
 #include "app/event_table.h"
+#include "app/window_guards.h"
 
 namespace pp {
 
@@ -197,6 +198,7 @@ void TForm1::FormDestroy(QObject*) {
 }
 
 void TForm1::Button5Click(QObject*) {
+  TKeepFocus focus(this);
   if (Form2) Form2->exec();
 }
 
@@ -208,13 +210,25 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // A thumbnail pass runs the event loop with the window disabled; closing
-  // it then would pull the window from under the pass.
-  if (!isEnabled()) {
+  // A thumbnail pass runs the event loop inside a handler that holds the
+  // window's objects; closing then would pull them from under it. The pass
+  // ends after its file at hand instead, and the window closes after it.
+  if (FPassRunning) {
+    FCloseAsked = true;
     event->ignore();
     return;
   }
   QWidget::closeEvent(event);
+}
+
+void TForm1::CloseIfAsked() {
+  if (!FCloseAsked) return;
+  FCloseAsked = false;
+  // Queued, so that the handler that ran the pass has returned and the
+  // window is enabled again; before the event loop has started too, which
+  // is where a pass over the command line's folder runs.
+  QMetaObject::invokeMethod(
+      this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 }  // namespace pp

@@ -88,6 +88,7 @@ class TForm1 : public QWidget {
   void NameControls();
   void ConnectEvents();
   void ConnectKeys();
+  void CloseIfAsked();
 
   QProgressBar* FProgressBar = nullptr;
   // The thumbnail pass with its decoders, decode bitmaps and tile.
@@ -97,6 +98,9 @@ class TForm1 : public QWidget {
   std::unique_ptr<TPNGObject> FPreviewPng;
   std::unique_ptr<TJPEGImage> FPreviewJpeg;
   bool FFolderReady = false;
+  bool FPassRunning = false;
+  // A close request that came while a pass ran, honoured when it has ended.
+  bool FCloseAsked = false;
   std::unique_ptr<TImageList> image_list_;
 };
 

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "app/form1.h"
+#include "app/window_guards.h"
 #include "platform/files/files.h"
 #include "platform/widgets/bitmap_image.h"
 #include "platform/widgets/screen_cursor.h"
@@ -9,24 +10,6 @@
 namespace pp {
 
 namespace {
-
-// Hourglass and disabled window for as long as it lives, failures included.
-class BusyWindow {
- public:
-  explicit BusyWindow(QWidget& window) : window_(window) {
-    SetHourglassCursor();
-    window_.setEnabled(false);
-  }
-  ~BusyWindow() {
-    window_.setEnabled(true);
-    SetDefaultCursor();
-  }
-  BusyWindow(const BusyWindow&) = delete;
-  BusyWindow& operator=(const BusyWindow&) = delete;
-
- private:
-  QWidget& window_;
-};
 
 // Runs the end of a pass whether the loop finished or a file failed.
 template <class F>
@@ -49,7 +32,7 @@ void TForm1::ShellTreeView1Change(QObject*) {
   if (!DirectoryExists(path)) return;
   if (!path.empty() && path.back() == '/') path.pop_back();
   ImageFiles->ScanFolder(path);
-  BusyWindow busy(*this);
+  TBusyWindow busy(*this);
   BuildThumbnails();
 }
 
@@ -61,11 +44,14 @@ void TForm1::BuildThumbnails() {
   FProgressBar->setRange(0, ImageFiles->Count());
   FProgressBar->show();
   ListView1->BeginUpdate();
+  FPassRunning = true;
   PassEnd end([this] {
     ListView1->EndUpdate();
     FProgressBar->hide();
     SetDefaultCursor();
     FFolderReady = true;
+    FPassRunning = false;
+    CloseIfAsked();
   });
   // The catalogue's current entry is the file being worked on, the failing
   // one included.
@@ -83,7 +69,8 @@ void TForm1::BuildThumbnails() {
       FProgressBar->setValue(done.index);
       QCoreApplication::processEvents();
       reached = done.index + 1;
-      return true;
+      // A close asked for meanwhile ends the pass here, as the end of the folder would.
+      return !FCloseAsked;
     });
   } catch (...) {
     if (reached < ImageFiles->Count()) ImageFiles->SetCurrent(reached);

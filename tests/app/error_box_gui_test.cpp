@@ -10,6 +10,8 @@
 namespace pp {
 namespace {
 
+using test::WindowTest;
+
 TEST(ErrorBoxText, PeriodAddedOnlyAfterCharactersSortingAfterThePeriod) {
   struct Case {
     const char* message;
@@ -88,6 +90,26 @@ TEST_F(RunHandlerTest, HandlerThatSucceedsShowsNothing) {
   RunHandler([&] { ++runs; });
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(box_.shown.empty());
+}
+
+// The box gives the keys back to the control that had them; one that went
+// away meanwhile gives way to the folder tree, the first in tab order.
+TEST_F(WindowTest, TheErrorBoxGivesTheFocusBackOrToTheTreeWhenItsControlWentAway) {
+  StartWindow();
+  for (bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "control hidden meanwhile" : "control still there");
+    form_->Button4->show();
+    form_->Button4->setFocus();
+    // The captured box takes no focus; the test takes it instead.
+    box_.on_show = [&] {
+      form_->Button4->clearFocus();
+      if (gone) form_->Button4->hide();
+    };
+    RunHandler([] { throw Error("Failed"); });
+    EXPECT_EQ(QApplication::focusWidget(),
+              gone ? static_cast<QWidget*>(form_->ShellTreeView1) : form_->Button4);
+  }
+  EXPECT_EQ(box_.shown.size(), 2u);
 }
 
 }  // namespace

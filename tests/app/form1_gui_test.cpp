@@ -171,5 +171,36 @@ TEST_F(WindowTest, SettingsWindowIsModalIgnoresEscAndEnterAndKeepsItsGeometry) {
   EXPECT_TRUE(box_.shown.empty());
 }
 
+// The settings window opened and closed from the keyboard: the keys go on
+// from the button that opened it.
+TEST_F(WindowTest, FocusComesBackFromTheSettingsWindow) {
+  StartWindow();
+  TForm2 settings;
+  Form2 = &settings;
+  auto key = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(form_->windowHandle(), key, modifiers);
+  };
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), form_->Button5);
+  bool opened = false;
+  QTimer close_when_open;
+  QObject::connect(&close_when_open, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != &settings) return;
+    opened = true;
+    settings.close();
+  });
+  close_when_open.start(10);
+  key(Qt::Key_Space);
+  close_when_open.stop();
+  EXPECT_TRUE(opened);
+  // What the window manager does once the settings window has gone.
+  form_->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  EXPECT_EQ(QApplication::focusWidget(), form_->Button5);
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form_->Button4);
+  Form2 = nullptr;
+}
+
 }  // namespace
 }  // namespace pp

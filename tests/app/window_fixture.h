@@ -46,6 +46,33 @@ class CapturedErrorBox : public TErrorBox {
   }
 };
 
+// Watches the program's main window, `Form1`: `on_show` runs as it is first
+// shown, before any folder is read, and `on_close` as it is hidden.
+class WindowWatch : public QObject {
+ public:
+  WindowWatch(std::function<void(TForm1&)> on_show, std::function<void(TForm1&)> on_close)
+      : on_show_(std::move(on_show)), on_close_(std::move(on_close)) {
+    qApp->installEventFilter(this);
+  }
+  ~WindowWatch() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (!Form1 || object != Form1) return false;
+    if (event->type() == QEvent::Show && !shown_) {
+      shown_ = true;
+      on_show_(*Form1);
+    } else if (event->type() == QEvent::Hide) {
+      on_close_(*Form1);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(TForm1&)> on_show_, on_close_;
+  bool shown_ = false;
+};
+
 // The main window on a made-up desktop and home; the error box captured.
 // Folders and files go under Desktop() before StartWindow(), since the tree
 // reads the desktop level once, at start-up.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
 #include <filesystem>
 
+#include "app/picker.h"
 #include "app/window_fixture.h"
 
 namespace pp {
@@ -21,6 +24,12 @@ class ThumbnailPassTest : public WindowTest {
       shade = uint8_t(shade + 40);
     }
     return folder;
+  }
+
+  // Sent to the window, as the keyboard does: Qt hands a key to the
+  // window's focused control, and to the window itself when none has it.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(form_->windowHandle(), key, modifiers);
   }
 };
 
@@ -78,7 +87,7 @@ TEST_F(ThumbnailPassTest, VirtualNodeOrVanishedFolderChangesNothing) {
   EXPECT_TRUE(box_.shown.empty());
 }
 
-TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressAndIgnoresFolderChangesAndClosing) {
+TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressIgnoresFolderChangesAndDefersClosing) {
   PictureFolder("pics", {"a.bmp", "b.bmp", "c.bmp"});
   PictureFolder("other", {"z.bmp"});
   StartWindow();
@@ -110,12 +119,15 @@ TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressAndIgnoresFolderChange
   }
   EXPECT_EQ(Captions(form_->ListView1), (QStringList{"a.bmp", "b.bmp", "c.bmp"}));
   EXPECT_FALSE(closed_during_pass);
-  EXPECT_TRUE(form_->isVisible());
+  EXPECT_TRUE(form_->isVisible()) << "the handler that ran the pass has not returned yet";
   EXPECT_FALSE(form_->ProgressBar()->isVisible());
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_TRUE(form_->FolderReady());
   EXPECT_TRUE(form_->ListView1->updatesEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // The refused close was kept, not lost.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); }));
+  EXPECT_TRUE(box_.shown.empty());
 }
 
 TEST_F(ThumbnailPassTest, CorruptPictureEndsPassThereAndTheWindowIsRestoredBeforeTheBox) {
@@ -151,6 +163,105 @@ TEST_F(ThumbnailPassTest, UnreadableEntryNamedLikeAPictureReportsTheFileAndKeeps
       << box_.shown[0].text.toStdString();
   EXPECT_EQ(Captions(form_->ListView1), QStringList{"a.bmp"});
   EXPECT_TRUE(form_->isEnabled());
+}
+
+// Folders picked with the arrow keys in the tree: after each pass, whether it
+// read pictures, none or a broken one, the keys go on to where they went.
+TEST_F(ThumbnailPassTest, KeysLandAfterAPassOverAFolderPickedWithTheKeyboard) {
+  Folder("a_empty");
+  std::string broken = PictureFolder("b_broken", {"1.bmp"});
+  test::WriteText(broken + "/2.bmp", "this is no bitmap");
+  PictureFolder("c_pics", {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp"});
+  StartWindow();
+  ASSERT_EQ(QApplication::focusWidget(), form_->ShellTreeView1);
+  // Under the desktop node come home (an empty folder) and Computer first.
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  ASSERT_EQ(form_->ShellTreeView1->SelectedPath(), "Computer");
+  struct Step {
+    const char* folder;
+    int items, boxes;
+  } steps[] = {{"a_empty", 0, 0}, {"b_broken", 1, 1}, {"c_pics", 7, 1}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.folder);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(form_->ShellTreeView1->SelectedPath(),
+              QString::fromStdString(Desktop() + "/" + step.folder));
+    EXPECT_EQ(form_->ListView1->count(), step.items);
+    EXPECT_EQ(box_.shown.size(), size_t(step.boxes));
+    EXPECT_EQ(QApplication::focusWidget(), form_->ShellTreeView1);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form_->ListView1);
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form_->ShellTreeView1);
+  }
+  // Seven tiles fill the first row of five and two of the next.
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(form_->ListView1->SelectedIndices(), std::vector<int>{5});
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(form_->ListView1->SelectedIndices().size(), 7u);
+}
+
+// The window manager's close request, posted from the third file's
+// callback, ends the pass there; the window then closes the normal way and
+// the program's end frees the window's objects once. Both ways a pass runs:
+// the command line's folder before the event loop, a folder picked in it.
+TEST_F(ThumbnailPassTest, CloseRequestEndsThePassAfterTheFileAtHandThenClosesTheWindow) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("p" + std::to_string(10 + i) + ".bmp");
+  std::string folder = PictureFolder("many", names);
+  for (bool on_command_line : {true, false}) {
+    SCOPED_TRACE(on_command_line ? "command line" : "picked in the event loop");
+    struct AtClose {
+      bool seen = false;
+      int items = 0;
+      bool ready = false, enabled = false, bar_visible = true;
+    } at_close;
+    std::vector<int> values;
+    int bars_freed = 0;
+    bool freed_by_form_destroy = false;
+    test::WindowWatch watch(
+        [&](TForm1& form) {
+          QProgressBar* bar = form.ProgressBar();
+          QObject::connect(bar, &QProgressBar::valueChanged, [&values, &form](int value) {
+            values.push_back(value);
+            if (value == 2) QCoreApplication::postEvent(form.windowHandle(), new QCloseEvent);
+          });
+          QObject::connect(bar, &QObject::destroyed, [&] {
+            ++bars_freed;
+            // FormDestroy frees the catalogue before the bar, after the loop.
+            freed_by_form_destroy = !ImageFiles && !Form1;
+          });
+          if (!on_command_line)
+            QTimer::singleShot(0, &form, [&form, &folder] {
+              form.ShellTreeView1->OpenFolder(QString::fromStdString(folder));
+            });
+        },
+        [&](TForm1& form) {
+          at_close = {true, form.ListView1->count(), form.FolderReady(), form.isEnabled(),
+                      form.ProgressBar()->isVisible()};
+        });
+    // Should the close be lost, the loop is ended after a while.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [] { QApplication::exit(1); });
+    timeout.start(30000);
+    TCommandLine line;
+    if (on_command_line) line.folder = QString::fromStdString(folder);
+    TPickerResult result = RunPicker(line, QString::fromStdString(Desktop()),
+                                     QString::fromStdString(home_.path() + "/home"));
+    EXPECT_EQ(result.status, 0) << "the window was still open after 30 seconds";
+    EXPECT_EQ(values, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(at_close.seen);
+    EXPECT_EQ(at_close.items, 3);
+    EXPECT_TRUE(at_close.ready);
+    EXPECT_TRUE(at_close.enabled);
+    EXPECT_FALSE(at_close.bar_visible);
+    EXPECT_EQ(bars_freed, 1);
+    EXPECT_TRUE(freed_by_form_destroy);
+  }
+  EXPECT_TRUE(box_.shown.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdlib>
@@ -313,11 +314,25 @@ void TListView::dropEvent(QDropEvent* event) {
 
 void TListView::paintEvent(QPaintEvent* event) {
   QListWidget::paintEvent(event);
+  if (count() == 0 && hasFocus()) DrawEmptyFocusMark();
   if (drop_target_ < 0) return;
   QPainter painter(viewport());
   QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
   highlight.setAlpha(110);
   painter.fillRect(visualRect(model()->index(drop_target_, 0)), highlight);
+}
+
+void TListView::DrawEmptyFocusMark() {
+  // Without items Qt shows nothing for the focus; the mark sits where the
+  // first item would, drawn whatever moved the focus here, so that a
+  // keyboard user can see where the keys go.
+  QPainter painter(viewport());
+  QStyleOptionFocusRect mark;
+  mark.initFrom(this);
+  mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+  mark.rect = QRect(CellPosition(0), kCell).adjusted(2, 2, -2, -2);
+  mark.backgroundColor = palette().color(QPalette::Base);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
 }
 
 }  // namespace pp

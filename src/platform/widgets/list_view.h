@@ -102,6 +102,7 @@ class TListView : public QListWidget {
   void SetDropTarget(int row);
   void StartDrag();
   QPoint CellPosition(int cell) const;
+  void DrawEmptyFocusMark();
 
   const TImageList* large_images_ = nullptr;
   bool auto_drag_ = false;

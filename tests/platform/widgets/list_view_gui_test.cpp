@@ -148,5 +148,34 @@ TEST_F(ListViewTest, EditingACaptionInPlaceChangesOnlyTheCaption) {
   EXPECT_EQ(item.sub_items, QStringList{"sub"});
 }
 
+// An empty list shows a mark where its first item would come, only while it
+// has the focus; a list with items leaves the focus to Qt's own drawing.
+TEST_F(ListViewTest, EmptyListWithTheFocusShowsAFocusMarkWhereTheFirstItemGoes) {
+  // The viewport's pixels that are not its background colour.
+  auto marked = [this] {
+    QImage image = list_->viewport()->grab().toImage();
+    QRgb base = list_->palette().color(QPalette::Base).rgb();
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != base) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+  };
+  list_->ClearItems();
+  ASSERT_TRUE(list_->hasFocus());
+  QRect mark = marked();
+  EXPECT_FALSE(mark.isEmpty());
+  EXPECT_TRUE(QRect(0, 0, 100, 124).contains(mark))
+      << mark.x() << "," << mark.y() << " " << mark.width() << "x" << mark.height();
+  list_->clearFocus();
+  EXPECT_TRUE(marked().isEmpty());
+  list_->setFocus();
+  EXPECT_FALSE(marked().isEmpty());
+  list_->AppendItem({"p.bmp", 0, {}, "/pics/p.bmp", {}});
+  list_->doItemsLayout();
+  list_->ClearItems();
+  EXPECT_EQ(marked(), mark) << "the mark comes back where it was once the list is empty again";
+}
+
 }  // namespace
 }  // namespace pp
