@@ -101,7 +101,7 @@ TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressIgnoresFolderChangesAn
     QProgressBar* bar = form_->ProgressBar();
     QCursor* cursor = QApplication::overrideCursor();
     seen.push_back({value, bar->maximum(), bar->isVisible(), form_->isEnabled(),
-                    form_->FolderReady(), form_->ListView1->updatesEnabled(),
+                    form_->FolderReady(), !form_->ListView1->Updating(),
                     cursor && cursor->shape() == Qt::WaitCursor});
     if (value == 1) Pick("other");  // arrives while the pass runs
     if (value == 2) closed_during_pass = form_->close();
@@ -123,7 +123,7 @@ TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressIgnoresFolderChangesAn
   EXPECT_FALSE(form_->ProgressBar()->isVisible());
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_TRUE(form_->FolderReady());
-  EXPECT_TRUE(form_->ListView1->updatesEnabled());
+  EXPECT_FALSE(form_->ListView1->Updating());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // The refused close was kept, not lost.
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); }));
@@ -138,8 +138,8 @@ TEST_F(ThumbnailPassTest, CorruptPictureEndsPassThereAndTheWindowIsRestoredBefor
   bool restored_when_shown = false;
   box_.on_show = [&] {
     restored_when_shown = form_->isEnabled() && form_->FolderReady() &&
-                          !form_->ProgressBar()->isVisible() &&
-                          form_->ListView1->updatesEnabled() && !QApplication::overrideCursor();
+                          !form_->ProgressBar()->isVisible() && !form_->ListView1->Updating() &&
+                          !QApplication::overrideCursor();
   };
   Pick("pics");
   EXPECT_EQ(box_.Texts(), QStringList{"Bitmap image is not valid."});

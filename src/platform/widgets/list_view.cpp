@@ -145,13 +145,13 @@ void TListView::SelectAllItems() { selectAll(); }
 
 void TListView::BeginUpdate() {
   batch_ = true;
-  setUpdatesEnabled(false);
+  viewport()->update();
 }
 
 void TListView::EndUpdate() {
   batch_ = false;
   doItemsLayout();
-  setUpdatesEnabled(true);
+  viewport()->update();
 }
 
 void TListView::OnSelectionChanged(const QItemSelection& selected,
@@ -313,6 +313,13 @@ void TListView::dropEvent(QDropEvent* event) {
 }
 
 void TListView::paintEvent(QPaintEvent* event) {
+  // During a batch the list shows as it was emptied, its items not yet laid
+  // out; it is still painted, so that what the screen shows is never stale
+  // or blank.
+  if (batch_) {
+    QPainter(viewport()).fillRect(event->rect(), palette().color(QPalette::Base));
+    return;
+  }
   QListWidget::paintEvent(event);
   if (count() == 0 && hasFocus()) DrawEmptyFocusMark();
   if (drop_target_ < 0) return;

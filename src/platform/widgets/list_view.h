@@ -53,11 +53,12 @@ class TListView : public QListWidget {
   void ClearItems();
   // Selects every item in index order; SelectItem for each that was not.
   void SelectAllItems();
-  // Stops repainting, and laying the items out, until EndUpdate: Qt lays
+  // Shows no items, and stops laying them out, until EndUpdate: Qt lays
   // out every item again after each append, which would make a long batch
   // of appends cost the square of its length.
   void BeginUpdate();
   void EndUpdate();
+  bool Updating() const { return batch_; }
   // Row of the item highlighted as drop target, -1 for none.
   int DropTarget() const { return drop_target_; }
 
