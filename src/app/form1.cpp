@@ -142,8 +142,9 @@ void TForm1::CreateButtons() {
 void TForm1::ConnectEvents() {
   connect(ShellTreeView1, &TShellTreeView::Change, this,
           Handler<>([this] { ShellTreeView1Change(ShellTreeView1); }));
-  connect(ShellTreeView1, &TShellTreeView::RenameFailed, this,
-          Handler<const QString&>([](const QString& message) { ShowErrorMessage(message); }));
+  for (auto failed : {&TShellTreeView::RenameFailed, &TShellTreeView::Failed})
+    connect(ShellTreeView1, failed, this,
+            Handler<const QString&>([](const QString& message) { ShowErrorMessage(message); }));
   connect(ListView1, &TListView::Click, this, Handler<>([this] { ListView1Click(ListView1); }));
   connect(ListView1, &TListView::SelectItem, this, Handler<int, bool>([this](int item, bool on) {
             ListView1SelectItem(ListView1, item, on);

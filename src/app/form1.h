@@ -26,8 +26,9 @@
 namespace pp {
 
 // The main window. Its controls sit where the 96-dpi layout puts them; only
-// the status bar and Splitter1 follow a resize. Handlers are defined beside
-// the behaviour they belong to (thumbs/, upload/).
+// the status bar and Splitter1 follow a resize. Its handlers are in one file
+// a behaviour: form1_folder.cpp (folder change and thumbnail pass),
+// form1_preview.cpp, form1_upload.cpp and form1_keys.cpp.
 class TForm1 : public QWidget {
  public:
   // Empty folders mean the user's real desktop and home.
@@ -81,6 +82,7 @@ class TForm1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool PreviewWanted(const TListView& list);
   void CreateControls();
   void CreateScrollBox();
   void CreateLists();

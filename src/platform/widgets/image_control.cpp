@@ -57,7 +57,9 @@ const QImage& TImage::Rendered() {
 
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.Empty() || width() <= 0 || height() <= 0) return;
-  // Painting runs inside Qt: a picture that cannot be scaled is not drawn.
+  // Not through the window's handler wrapper: an error box opened from inside
+  // a paint would paint again on top of itself. A picture that cannot be
+  // scaled is simply not drawn.
   try {
     const QImage& image = Rendered();
     QPainter painter(this);

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/widgets/file_payload.h"
 #include "platform/widgets/image_list.h"
@@ -19,8 +20,6 @@
 namespace pp {
 
 namespace {
-
-enum Role { kImageIndexRole = Qt::UserRole, kSubItemsRole, kPathRole, kCellRole, kPictureRole };
 
 constexpr int kIconSide = TImageList::kSide;
 // One grid cell: the image with room for about three lines of caption.
@@ -51,6 +50,30 @@ class ItemDelegate : public QStyledItemDelegate {
  private:
   QAbstractItemView* view_;
 };
+
+// A row of the list: the item as it was appended, and its grid cell.
+class Row : public QListWidgetItem {
+ public:
+  Row(TListItem item, int cell)
+      : QListWidgetItem(QIcon(item.picture), item.caption), item_(std::move(item)), cell_(cell) {
+    setFlags(flags() | Qt::ItemIsEditable);
+  }
+
+  const TListItem& Item() const { return item_; }
+  int Cell() const { return cell_; }
+
+  // A caption edited in place is the item's caption from then on.
+  void setData(int role, const QVariant& value) override {
+    QListWidgetItem::setData(role, value);
+    if (role == Qt::EditRole || role == Qt::DisplayRole) item_.caption = text();
+  }
+
+ private:
+  TListItem item_;
+  int cell_;
+};
+
+const Row* RowOf(const QListWidgetItem* item) { return static_cast<const Row*>(item); }
 
 }  // namespace
 
@@ -84,26 +107,17 @@ void TListView::AppendItem(TListItem item) {
   if (item.picture.isNull() && large_images_ && item.image_index >= 0 &&
       item.image_index < large_images_->Count())
     item.picture = large_images_->At(item.image_index);
-  auto* row = new QListWidgetItem(QIcon(item.picture), item.caption);
-  row->setFlags(row->flags() | Qt::ItemIsEditable);
-  row->setData(kImageIndexRole, item.image_index);
-  row->setData(kSubItemsRole, item.sub_items);
-  row->setData(kPathRole, QByteArray::fromStdString(item.path));
-  row->setData(kCellRole, next_cell_++);
-  row->setData(kPictureRole, item.picture);
-  addItem(row);
+  addItem(new Row(std::move(item), next_cell_++));
 }
 
-TListItem TListView::Item(int index) const {
+const TListItem& TListView::Item(int index) const {
+  static const TListItem kNone;
   const QListWidgetItem* row = item(index);
-  TListItem result;
-  if (!row) return result;
-  result.caption = row->text();
-  result.image_index = row->data(kImageIndexRole).toInt();
-  result.sub_items = row->data(kSubItemsRole).toStringList();
-  result.path = row->data(kPathRole).toByteArray().toStdString();
-  result.picture = row->data(kPictureRole).value<QPixmap>();
-  return result;
+  return row ? RowOf(row)->Item() : kNone;
+}
+
+void TListView::AppendCopy(const TItemList& source, int index) {
+  if (auto* list = dynamic_cast<const TListView*>(&source)) AppendItem(list->Item(index));
 }
 
 std::vector<int> TListView::SelectedIndices() const {
@@ -115,8 +129,7 @@ std::vector<int> TListView::SelectedIndices() const {
 
 std::vector<std::string> TListView::SelectedPaths() const {
   std::vector<std::string> paths;
-  for (int row : SelectedIndices())
-    paths.push_back(item(row)->data(kPathRole).toByteArray().toStdString());
+  for (int row : SelectedIndices()) paths.push_back(Item(row).path);
   return paths;
 }
 
@@ -186,7 +199,7 @@ void TListView::doItemsLayout() {
   QListWidget::doItemsLayout();
   for (int row = 0; row < count(); ++row) {
     QModelIndex index = model()->index(row, 0);
-    QPoint cell = CellPosition(index.data(kCellRole).toInt());
+    QPoint cell = CellPosition(RowOf(item(row))->Cell());
     int width = std::min(rectForIndex(index).width(), kCell.width());
     setPositionForIndex(cell + QPoint((kCell.width() - width) / 2, 2), index);
   }
@@ -196,32 +209,37 @@ void TListView::mousePressEvent(QMouseEvent* event) {
   QListWidget::mousePressEvent(event);
   QPoint pos = event->position().toPoint();
   QModelIndex index = indexAt(pos);
-  bool left = event->button() == Qt::LeftButton;
   bool modified = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-  left_pressed_ = left;
-  item_pressed_ = left && index.isValid();
-  drag_candidate_ = auto_drag_ && item_pressed_ && !modified && selectionModel()->isSelected(index);
+  if (event->button() != Qt::LeftButton)
+    press_ = Press::kNone;
+  else if (!index.isValid())
+    press_ = Press::kBackground;
+  else if (auto_drag_ && !modified && selectionModel()->isSelected(index))
+    press_ = Press::kDragCandidate;
+  else
+    press_ = Press::kItem;
   press_pos_ = pos;
 }
 
 void TListView::mouseMoveEvent(QMouseEvent* event) {
   // A press on an item never rubber-bands; it may only start a drag.
-  if (!item_pressed_ || !(event->buttons() & Qt::LeftButton)) {
+  const bool on_item = press_ == Press::kItem || press_ == Press::kDragCandidate;
+  if (!on_item || !(event->buttons() & Qt::LeftButton)) {
     QListWidget::mouseMoveEvent(event);
     return;
   }
   QPoint moved = event->position().toPoint() - press_pos_;
-  if (drag_candidate_ &&
+  if (press_ == Press::kDragCandidate &&
       (std::abs(moved.x()) >= kDragDistance || std::abs(moved.y()) >= kDragDistance)) {
-    drag_candidate_ = item_pressed_ = left_pressed_ = false;
+    press_ = Press::kNone;
     StartDrag();
   }
 }
 
 void TListView::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
-  bool click = left_pressed_ && event->button() == Qt::LeftButton;
-  left_pressed_ = item_pressed_ = drag_candidate_ = false;
+  bool click = press_ != Press::kNone && event->button() == Qt::LeftButton;
+  press_ = Press::kNone;
   if (click) emit Click();
 }
 

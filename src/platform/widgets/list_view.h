@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/item_list.h"
+
 namespace pp {
 
 class TImageList;
@@ -28,7 +30,7 @@ struct TListItem {
 // multi-selection shown only while the list has the focus, captions editable
 // in place. Items keep the grid cell they were given: deleting leaves a
 // hole, and the list never re-flows by itself.
-class TListView : public QListWidget {
+class TListView : public QListWidget, public TItemList {
   Q_OBJECT
 
  public:
@@ -42,14 +44,17 @@ class TListView : public QListWidget {
 
   // Appends an item; a missing picture is taken from the large images.
   void AppendItem(TListItem item);
-  TListItem Item(int index) const;
-  std::vector<int> SelectedIndices() const;
+  // The item at index as it was appended, its caption as edited since; an
+  // empty item for an index that names none.
+  const TListItem& Item(int index) const;
+  std::vector<int> SelectedIndices() const override;
+  void AppendCopy(const TItemList& source, int index) override;
   // The files of the selected items, in index order.
   std::vector<std::string> SelectedPaths() const;
   bool HasSelection() const;
   // Deletes the given items with one repaint at the end; the others keep
   // their places. Raises no selection events.
-  void DeleteItems(std::vector<int> indices);
+  void DeleteItems(std::vector<int> indices) override;
   void ClearItems();
   // Selects every item in index order; SelectItem for each that was not.
   void SelectAllItems();
@@ -105,11 +110,17 @@ class TListView : public QListWidget {
   QPoint CellPosition(int cell) const;
   void DrawEmptyFocusMark();
 
+  // What the left button pressed last, until it is released.
+  enum class Press {
+    kNone,           // not pressed, or not the left button
+    kBackground,     // on no item: Qt's own rubber band
+    kItem,           // on an item that cannot be dragged: moving does nothing
+    kDragCandidate,  // on a selected item of a list that drags by itself
+  };
+
   const TImageList* large_images_ = nullptr;
   bool auto_drag_ = false;
-  bool drag_candidate_ = false;
-  bool left_pressed_ = false;
-  bool item_pressed_ = false;
+  Press press_ = Press::kNone;
   bool deleting_ = false;
   QPoint press_pos_;
   int drop_target_ = -1;

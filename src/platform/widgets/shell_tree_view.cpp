@@ -28,14 +28,14 @@ constexpr int kReadRole = Qt::UserRole + 2;
 
 const QString kComputerName = QStringLiteral("Computer");
 
-// Qt is built without unwind tables, so nothing may leave a slot by throwing;
-// the only thing these bodies can throw is an allocation failure.
+// Qt is built without unwind tables, so nothing may leave a slot by
+// throwing: a failure in the tree's own slots is handed to the window.
 template <typename Body>
-void Guarded(Body&& body) noexcept {
+void Guard(TShellTreeView& tree, Body&& body) noexcept {
   try {
     body();
   } catch (const std::exception& e) {
-    qWarning("folder tree: %s", e.what());
+    emit tree.Failed(QString::fromUtf8(e.what()));
   }
 }
 
@@ -89,7 +89,7 @@ TShellTreeView::TShellTreeView(QWidget* parent, const QString& desktop_dir, cons
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setItemDelegate(new TRenameDelegate(this, [this](const QModelIndex& index, const QString& name) {
-    Guarded([&] { CommitRename(index, name); });
+    Guard(*this, [&] { CommitRename(index, name); });
   }));
   QFileIconProvider provider;
   icons_ = {provider.icon(QAbstractFileIconProvider::Desktop),
@@ -99,7 +99,7 @@ TShellTreeView::TShellTreeView(QWidget* parent, const QString& desktop_dir, cons
             provider.icon(QAbstractFileIconProvider::Folder)};
   connect(this, &QTreeWidget::itemSelectionChanged, this, &TShellTreeView::ReportSelection);
   connect(this, &QTreeWidget::itemExpanded, this,
-          [this](QTreeWidgetItem* item) { Guarded([&] { OnExpanded(item); }); });
+          [this](QTreeWidgetItem* item) { Guard(*this, [&] { OnExpanded(item); }); });
 }
 
 void TShellTreeView::Populate() {
@@ -349,7 +349,7 @@ void TShellTreeView::ShowMenu(QTreeWidgetItem* item, const QPoint& global_pos) {
   });
   QAction* refresh = menu->addAction(QStringLiteral("Refresh"));
   connect(refresh, &QAction::triggered, this, [this, index] {
-    Guarded([&] {
+    Guard(*this, [&] {
       if (index.isValid()) Refresh(itemFromIndex(index));
     });
   });

@@ -52,6 +52,9 @@ class TShellTreeView : public QTreeWidget {
   void Change();
   // A rename that the file system refused: "Rename to <name> failed".
   void RenameFailed(const QString& message);
+  // A failure inside the tree's own handling (reading a folder, a rename, a
+  // refresh), for the window to show as it shows every failure.
+  void Failed(const QString& message);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -8,27 +8,28 @@ void TForm1::ListView1Click(QObject*) { ListClicked = true; }
 
 void TForm1::ListView2Click(QObject*) { ListClicked = true; }
 
-void TForm1::ListView1SelectItem(QObject*, int Item, bool) {
-  if (!ListClicked) return;
-  if (!ListView1->HasSelection()) {
+// What a selection change in either list does before it picks a picture:
+// nothing before the first click, and no preview without a selection.
+bool TForm1::PreviewWanted(const TListView& list) {
+  if (!ListClicked) return false;
+  if (!list.HasSelection()) {
     Image1->hide();
-    return;
+    return false;
   }
   Image1->show();
-  if (ImageFiles->Count() == 0) return;
+  return true;
+}
+
+void TForm1::ListView1SelectItem(QObject*, int Item, bool) {
+  if (!PreviewWanted(*ListView1) || ImageFiles->Count() == 0) return;
   ImageFiles->SetCurrent(Item);
   ShowPreview(ImageFiles->CurrentPath());
 }
 
 // Upload items have left the catalogue; each remembers its own file.
 void TForm1::ListView2SelectItem(QObject*, int Item, bool) {
-  if (!ListClicked) return;
-  if (!ListView2->HasSelection()) {
-    Image1->hide();
-    return;
-  }
-  Image1->show();
-  std::string path = ListView2->Item(Item).path;
+  if (!PreviewWanted(*ListView2)) return;
+  const std::string& path = ListView2->Item(Item).path;
   if (!path.empty()) ShowPreview(path);
 }
 

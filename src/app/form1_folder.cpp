@@ -4,7 +4,6 @@
 #include "app/window_guards.h"
 #include "platform/files/files.h"
 #include "platform/widgets/bitmap_image.h"
-#include "platform/widgets/screen_cursor.h"
 #include "thumbs/tile.h"
 
 namespace pp {
@@ -13,12 +12,12 @@ namespace {
 
 // Runs the end of a pass whether the loop finished or a file failed.
 template <class F>
-class PassEnd {
+class AtExit {
  public:
-  explicit PassEnd(F end) : end_(end) {}
-  ~PassEnd() { end_(); }
-  PassEnd(const PassEnd&) = delete;
-  PassEnd& operator=(const PassEnd&) = delete;
+  explicit AtExit(F end) : end_(end) {}
+  ~AtExit() { end_(); }
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
 
  private:
   F end_;
@@ -32,6 +31,8 @@ void TForm1::ShellTreeView1Change(QObject*) {
   if (!DirectoryExists(path)) return;
   if (!path.empty() && path.back() == '/') path.pop_back();
   ImageFiles->ScanFolder(path);
+  // The window's busy state for the whole pass: hourglass, disabled window,
+  // the focus given back afterwards.
   TBusyWindow busy(*this);
   BuildThumbnails();
 }
@@ -40,15 +41,13 @@ void TForm1::BuildThumbnails() {
   FFolderReady = false;
   ListView1->ClearItems();
   ImageList1->Clear();
-  SetHourglassCursor();
   FProgressBar->setRange(0, ImageFiles->Count());
   FProgressBar->show();
   ListView1->BeginUpdate();
   FPassRunning = true;
-  PassEnd end([this] {
+  AtExit end([this] {
     ListView1->EndUpdate();
     FProgressBar->hide();
-    SetDefaultCursor();
     FFolderReady = true;
     FPassRunning = false;
     CloseIfAsked();

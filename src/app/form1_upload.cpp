@@ -5,8 +5,7 @@ namespace pp {
 
 void TForm1::Button2Click(QObject*) {
   if (!ListView1->HasSelection()) return;
-  for (int i = ListView1->count() - 1; i >= 0; --i)
-    if (ListView1->item(i)->isSelected()) ImageFiles->Delete(i);
+  DeleteEntries(*ImageFiles, ListView1->SelectedIndices());
   MoveSelectedItems(*ListView1, *ListView2);
 }
 
