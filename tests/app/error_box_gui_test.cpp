@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "app/error_box.h"
 #include "app/event_table.h"
 #include "app/window_fixture.h"
+#include "platform/codecs/gif_format.h"
+#include "platform/codecs/png_format.h"
 #include "platform/error.h"
+#include "support/jpeg_messages.h"
+#include "support/messages.h"
 
 namespace pp {
 namespace {
@@ -13,12 +18,15 @@ namespace {
 using test::WindowTest;
 
 TEST(ErrorBoxText, PeriodAddedOnlyAfterCharactersSortingAfterThePeriod) {
+  const std::string jpeg_text = test::JpegError(JERR_NO_SOI);
+  const std::string gif_text = gif::Message(gif::Fault::kSignature);
+  const std::string png_text = png::Message(png::Fault::kHeaderNotFirst);  // ends in ")"
   struct Case {
-    const char* message;
-    const char* shown;
+    std::string message;
+    std::string shown;
   } cases[] = {
-      {"JPEG error #53", "JPEG error #53."},
-      {"Invalid GIF signature", "Invalid GIF signature."},
+      {jpeg_text, jpeg_text + "."},
+      {gif_text, gif_text + "."},
       {"key:", "key:."},
       {"Rename to 資料 failed", "Rename to 資料 failed."},
       {"Ends with a period.", "Ends with a period."},
@@ -29,10 +37,11 @@ TEST(ErrorBoxText, PeriodAddedOnlyAfterCharactersSortingAfterThePeriod) {
       {"space ", "space "},
       {"slash/", "slash/."},
       {"", ""},
-      {"error\n(IHDR chunk is not the first)", "error\n(IHDR chunk is not the first)"},
+      {png_text, png_text},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+    EXPECT_EQ(ErrorBoxText(QString::fromStdString(c.message)), QString::fromStdString(c.shown))
+        << c.message;
 }
 
 TEST(ProgramTitle, FileNameCutAtFirstDotAndLowerCasedAfterTheFirstCharacter) {
@@ -61,11 +70,11 @@ class RunHandlerTest : public ::testing::Test {
 };
 
 TEST_F(RunHandlerTest, FailureReachesTheBoxWithTextRuleAndProgramTitle) {
-  RunHandler([] { throw Error("JPEG error #42"); });
-  RunHandler([] { throw std::runtime_error("Stream read error"); });
+  RunHandler([] { throw Error(test::JpegError(JERR_INPUT_EMPTY)); });
+  RunHandler([] { throw std::runtime_error(test::kBmpReadError); });
   ASSERT_EQ(box_.shown.size(), 2u);
-  EXPECT_EQ(box_.shown[0].text, "JPEG error #42.");
-  EXPECT_EQ(box_.shown[1].text, "Stream read error.");
+  EXPECT_EQ(box_.shown[0].text, QString::fromStdString(test::JpegError(JERR_INPUT_EMPTY) + "."));
+  EXPECT_EQ(box_.shown[1].text, QString::fromStdString(test::kBmpReadError + "."));
   EXPECT_EQ(box_.shown[0].caption, "error_box_gui_test");
 }
 
@@ -78,7 +87,7 @@ TEST_F(RunHandlerTest, CleanUpRunsBeforeTheBoxAndTheRestOfTheHandlerDoesNot) {
   box_.on_show = [&] { restored_when_shown = restored; };
   RunHandler([&] {
     Restore restore{restored};
-    throw Error("Premature end of data");
+    throw Error(gif::Message(gif::Fault::kCutOff));
     went_on = true;
   });
   EXPECT_TRUE(restored_when_shown);

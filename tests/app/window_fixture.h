@@ -14,16 +14,12 @@
 #include "app/error_box.h"
 #include "app/form1.h"
 #include "platform/graphics/bitmap.h"
+#include "support/qimage_pixels.h"
 #include "support/test_support.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
 namespace pp::test {
-
-inline Rgb RgbAt(const QImage& image, int x, int y) {
-  QRgb c = image.pixel(x, y);
-  return Rgb{uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))};
-}
 
 // Keeps what the central error box would show, and lets a test look at the
 // program's state at that moment.

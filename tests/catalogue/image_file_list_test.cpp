@@ -4,12 +4,13 @@
 
 #include <filesystem>
 
-#include "platform/error.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
 namespace {
 
+using test::MessageOf;
 using test::TempDir;
 
 TEST(Catalogue, ExtensionTestsFoldOnlyAsciiAndCompareExactly) {
@@ -95,18 +96,10 @@ TEST(Catalogue, CurrentAndDelete) {
 TEST(Catalogue, BadIndexesRaiseTheListMessage) {
   TImageFileList list;
   list.AddFile("/a.png");
-  auto message = [](auto&& f) -> std::string {
-    try {
-      f();
-    } catch (const Error& e) {
-      return e.what();
-    }
-    return "(no error)";
-  };
-  EXPECT_EQ(message([&] { list.CurrentPath(); }), "List index out of bounds (-1)");
+  EXPECT_EQ(MessageOf([&] { list.CurrentPath(); }), "List index out of bounds (-1)");
   list.SetCurrent(1);
-  EXPECT_EQ(message([&] { list.CurrentFileName(); }), "List index out of bounds (1)");
-  EXPECT_EQ(message([&] { list.Delete(5); }), "List index out of bounds (5)");
+  EXPECT_EQ(MessageOf([&] { list.CurrentFileName(); }), "List index out of bounds (1)");
+  EXPECT_EQ(MessageOf([&] { list.Delete(5); }), "List index out of bounds (5)");
   EXPECT_EQ(list.Count(), 1);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/error.h"
+#include "support/messages.h"
 #include "thumbs/thumbnail_pass.h"
 
 namespace pp::test {
@@ -27,7 +27,7 @@ inline std::vector<PassOutcome> PassOutcomes(const std::vector<std::string>& pat
   while (outcomes.size() < paths.size()) {
     const size_t start = outcomes.size();
     const std::vector<std::string> rest(paths.begin() + long(start), paths.end());
-    try {
+    std::string message = MessageOf([&] {
       pass.Run(
           rest, [face] { return face; },
           [&](const PassTile& done) {
@@ -35,9 +35,8 @@ inline std::vector<PassOutcome> PassOutcomes(const std::vector<std::string>& pat
             outcomes.push_back({"", done.tile.Pixels(), done.picture});
             return true;
           });
-    } catch (const Error& e) {
-      outcomes.push_back({e.what(), {}, {}});
-    }
+    });
+    if (message != kNoError) outcomes.push_back({message, {}, {}});
     if (outcomes.size() == start) break;  // nothing handed over and nothing thrown
   }
   return outcomes;

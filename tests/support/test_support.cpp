@@ -101,4 +101,12 @@ std::vector<Rgb> Pixels(const TBitmap& bitmap) {
   return out;
 }
 
+std::vector<int> Indexes(const TBitmap& bitmap) {
+  std::vector<int> out;
+  out.reserve(size_t(bitmap.Width()) * size_t(bitmap.Height()));
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) out.push_back(bitmap.IndexAt(x, y));
+  return out;
+}
+
 }  // namespace pp::test

@@ -42,4 +42,7 @@ std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int o
 // Every pixel of a bitmap as RGB, row-major, palette applied.
 std::vector<Rgb> Pixels(const TBitmap& bitmap);
 
+// Every index of an indexed bitmap, row-major.
+std::vector<int> Indexes(const TBitmap& bitmap);
+
 }  // namespace pp::test

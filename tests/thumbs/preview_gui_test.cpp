@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "app/window_fixture.h"
+#include "support/messages.h"
+#include "support/preview_placements.h"
 
 namespace pp {
 namespace {
@@ -134,27 +136,20 @@ TEST_F(PreviewTest, DeselectingTheLastSelectedItemHidesThePreview) {
 }
 
 TEST_F(PreviewTest, PictureIsPlacedAtNaturalSizeOrScaledIntoThePanelSquare) {
-  struct Case {
-    QSize picture;
-    QRect placed;
-  } cases[] = {
-      {{120, 90}, {38, 47, 120, 90}},   {{197, 185}, {0, 0, 197, 185}},
-      {{800, 600}, {6, 23, 185, 138}},  {{600, 800}, {29, 0, 138, 185}},
-      {{1000, 1000}, {6, 0, 185, 185}}, {{198, 185}, {6, 6, 185, 172}},
-      {{197, 186}, {6, 5, 185, 174}},   {{185, 186}, {6, 0, 184, 185}},
-      {{1, 1}, {98, 92, 1, 1}},
-  };
   std::vector<QSize> sizes;
-  for (const Case& c : cases) sizes.push_back(c.picture);
+  for (const test::PlacementCase& c : test::kPreviewPlacements)
+    sizes.push_back({c.width, c.height});
   ListPictures(sizes);
-  ASSERT_EQ(form_->Panel1->size(), QSize(197, 185));
+  ASSERT_EQ(form_->Panel1->size(), QSize(test::kPanelWidth, test::kPanelHeight));
   ListClicked = true;
-  for (size_t i = 0; i < std::size(cases); ++i) {
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const PreviewPlacement& placed = test::kPreviewPlacements[i].placed;
+    SCOPED_TRACE(std::to_string(sizes[i].width()) + "x" + std::to_string(sizes[i].height()));
     form_->ListView1->clearSelection();
     form_->ListView1->item(int(i))->setSelected(true);
-    EXPECT_EQ(Shown(), cases[i].picture);
-    EXPECT_EQ(form_->Image1->geometry(), cases[i].placed)
-        << cases[i].picture.width() << "x" << cases[i].picture.height();
+    EXPECT_EQ(Shown(), sizes[i]);
+    EXPECT_EQ(form_->Image1->geometry(),
+              QRect(placed.left, placed.top, placed.width, placed.height));
     EXPECT_TRUE(form_->Image1->isVisible());
   }
 }
@@ -167,7 +162,7 @@ TEST_F(PreviewTest, UnreadableFileLeavesPreviewHiddenAndReportsTheMessage) {
   ClickItem(form_->ListView1, 0);
   ASSERT_EQ(Shown(), QSize(30, 20));
   ClickItem(form_->ListView1, 1);
-  EXPECT_TRUE(box_.Texts().contains("Bitmap image is not valid."));
+  EXPECT_TRUE(box_.Texts().contains(QString::fromStdString(test::kBmpNotValid + ".")));
   EXPECT_FALSE(form_->Image1->isVisible());
   EXPECT_EQ(Shown(), QSize(30, 20));
 }

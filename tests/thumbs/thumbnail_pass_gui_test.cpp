@@ -7,6 +7,7 @@
 
 #include "app/picker.h"
 #include "app/window_fixture.h"
+#include "support/messages.h"
 
 namespace pp {
 namespace {
@@ -142,7 +143,7 @@ TEST_F(ThumbnailPassTest, CorruptPictureEndsPassThereAndTheWindowIsRestoredBefor
                           !QApplication::overrideCursor();
   };
   Pick("pics");
-  EXPECT_EQ(box_.Texts(), QStringList{"Bitmap image is not valid."});
+  EXPECT_EQ(box_.Texts(), QStringList{QString::fromStdString(test::kBmpNotValid + ".")});
   EXPECT_TRUE(restored_when_shown);
   EXPECT_EQ(Captions(form_->ListView1), QStringList{"a.bmp"});
   EXPECT_EQ(form_->ImageList1->Count(), 1);
@@ -159,7 +160,7 @@ TEST_F(ThumbnailPassTest, UnreadableEntryNamedLikeAPictureReportsTheFileAndKeeps
   Pick("pics");
   ASSERT_EQ(box_.shown.size(), 1u);
   EXPECT_TRUE(box_.shown[0].text.startsWith(
-      QString::fromStdString("Cannot open file \"" + folder + "/b.jpg\". ")))
+      QString::fromStdString(test::CannotOpen(folder + "/b.jpg", ""))))
       << box_.shown[0].text.toStdString();
   EXPECT_EQ(Captions(form_->ListView1), QStringList{"a.bmp"});
   EXPECT_TRUE(form_->isEnabled());

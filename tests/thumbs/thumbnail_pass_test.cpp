@@ -16,7 +16,7 @@
 #include "catalogue/image_file_list.h"
 #include "catalogue/loaders.h"
 #include "corpus/picture_corpus.h"
-#include "platform/error.h"
+#include "support/messages.h"
 #include "support/pass_outcomes.h"
 #include "support/test_support.h"
 #include "thumbs/tile.h"
@@ -45,11 +45,8 @@ Outcome WholeDecode(const std::string& path) {
   TGIFImage gif;
   TPNGObject png;
   TBitmap source, tile;
-  try {
-    DecodeByKind(path, jpeg, gif, png, source);
-  } catch (const Error& e) {
-    return {e.what(), {}};
-  }
+  std::string message = test::MessageOf([&] { DecodeByKind(path, jpeg, gif, png, source); });
+  if (message != test::kNoError) return {message, {}};
   DrawTile(tile, source, kFace);
   return {"", tile.Pixels()};
 }
@@ -200,17 +197,15 @@ TEST_F(PassRun, TheFirstFailureEndsThePassAfterTheTilesBeforeIt) {
   std::vector<std::string> paths = Folder(12, {3, 7});
   std::vector<int> seen;
   TThumbnailPass pass(Crew(4, 8));
-  try {
+  auto run = [&] {
     pass.Run(
         paths, [] { return kFace; },
         [&](const PassTile& done) {
           seen.push_back(done.index);
           return true;
         });
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Stream read error");
-  }
+  };
+  EXPECT_EQ(test::MessageOf(run), test::kBmpReadError);
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/codecs/png_format.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -85,13 +87,10 @@ TEST(DecodeTool, FailsWithTheMessageAloneOnStandardError) {
   ToolRun r = Decode(dir, "'" + (dir / "x.png") + "'");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "The file being readed is not a valid \"Portable Network Graphics\" image because it "
-            "contains an invalid header. This file may be corruped, try obtaining it again.\n");
+  EXPECT_EQ(r.err, std::string(png::Message(png::Fault::kInvalidHeader)) + "\n");
   r = Decode(dir, "'" + (dir / "missing.jpg") + "'");
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err,
-            "Cannot open file \"" + (dir / "missing.jpg") + "\". No such file or directory\n");
+  EXPECT_EQ(r.err, test::CannotOpen(dir / "missing.jpg", "No such file or directory") + "\n");
   EXPECT_EQ(Decode(dir, "").code, 2);
 }
 

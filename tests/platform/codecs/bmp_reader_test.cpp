@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
 namespace {
 
-const std::string kNotValid = "Bitmap image is not valid";
-const std::string kReadError = "Stream read error";
+using test::Indexes;
+using test::kBmpNotValid;
+using test::kBmpReadError;
+using test::MessageOf;
 
 struct BmpFields {
   uint32_t header_size = 40;
@@ -66,13 +69,6 @@ TBitmap Read(const std::vector<uint8_t>& file) {
   return bitmap;
 }
 
-std::vector<int> Indexes(const TBitmap& b) {
-  std::vector<int> out;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) out.push_back(b.IndexAt(x, y));
-  return out;
-}
-
 const std::vector<Rgb> kGrays4 = {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}};
 
 BmpFields Pal8(std::vector<uint8_t> pixels, int32_t height = 2) {
@@ -105,42 +101,34 @@ TEST(BmpReader, RefusesBrokenFilesWithTheirMessage) {
   std::vector<uint8_t> no_signature = good;
   no_signature[1] = 'A';
   const FailCase cases[] = {
-      {"signature only", {'B', 'M'}, kReadError},
-      {"file header cut", Truncated(good, 13), kReadError},
-      {"info header cut", Truncated(good, 14 + 20), kReadError},
-      {"colour table cut", Truncated(good, 14 + 40 + 10), kReadError},
+      {"signature only", {'B', 'M'}, kBmpReadError},
+      {"file header cut", Truncated(good, 13), kBmpReadError},
+      {"info header cut", Truncated(good, 14 + 20), kBmpReadError},
+      {"colour table cut", Truncated(good, 14 + 40 + 10), kBmpReadError},
       {"masks cut",
        Truncated(with([](BmpFields& s) {
                    s.bpp = 16, s.compression = 3, s.colors = 0, s.palette = {};
                    s.masks = {0xF800, 0x07E0, 0x001F};
                  }),
                  14 + 40 + 8),
-       kReadError},
+       kBmpReadError},
       {"colour count beyond the file", with([](BmpFields& s) { s.colors = 0x40000000; }),
-       kReadError},
-      {"no BM", no_signature, kNotValid},
-      {"two planes", with([](BmpFields& s) { s.planes = 2; }), kNotValid},
-      {"64-byte header", with([](BmpFields& s) { s.header_size = 64; }), kNotValid},
-      {"2 bits per pixel", with([](BmpFields& s) { s.bpp = 2; }), kNotValid},
+       kBmpReadError},
+      {"no BM", no_signature, kBmpNotValid},
+      {"two planes", with([](BmpFields& s) { s.planes = 2; }), kBmpNotValid},
+      {"64-byte header", with([](BmpFields& s) { s.header_size = 64; }), kBmpNotValid},
+      {"2 bits per pixel", with([](BmpFields& s) { s.bpp = 2; }), kBmpNotValid},
       {"64 bits per pixel", with([](BmpFields& s) { s.bpp = 64, s.palette = {}, s.colors = 0; }),
-       kNotValid},
-      {"embedded JPEG", with([](BmpFields& s) { s.compression = 4; }), kNotValid},
-      {"RLE8 at 4 bits", with([](BmpFields& s) { s.compression = 1, s.bpp = 4; }), kNotValid},
-      {"RLE top-down", with([](BmpFields& s) { s.compression = 1, s.height = -2; }), kNotValid},
-      {"bit fields at 8 bits", with([](BmpFields& s) { s.compression = 3; }), kNotValid},
-      {"negative width", with([](BmpFields& s) { s.width = -4; }), kNotValid},
+       kBmpNotValid},
+      {"embedded JPEG", with([](BmpFields& s) { s.compression = 4; }), kBmpNotValid},
+      {"RLE8 at 4 bits", with([](BmpFields& s) { s.compression = 1, s.bpp = 4; }), kBmpNotValid},
+      {"RLE top-down", with([](BmpFields& s) { s.compression = 1, s.height = -2; }), kBmpNotValid},
+      {"bit fields at 8 bits", with([](BmpFields& s) { s.compression = 3; }), kBmpNotValid},
+      {"negative width", with([](BmpFields& s) { s.width = -4; }), kBmpNotValid},
       {"over the pixel cap", with([](BmpFields& s) { s.width = 70000, s.height = 70000; }),
-       "Picture too large (70000 x 70000 pixels)"},
+       test::TooLarge(70000, 70000)},
   };
-  for (const FailCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      Read(c.file);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), c.message);
-    }
-  }
+  for (const FailCase& c : cases) EXPECT_EQ(MessageOf([&] { Read(c.file); }), c.message) << c.what;
 }
 
 // The bitmap is decoded into in place, so a failure cannot leave the old
@@ -173,13 +161,8 @@ TEST(BmpReader, EmptyFileGivesAnEmptyBitmapWithoutMessage) {
 TEST(BmpReader, FilesThatCannotBeOpenedSayWhy) {
   test::TempDir dir;
   TBitmap bitmap;
-  try {
-    LoadBitmapFile(dir / "missing.bmp", bitmap);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.what(),
-              "Cannot open file \"" + (dir / "missing.bmp") + "\". No such file or directory");
-  }
+  EXPECT_EQ(MessageOf([&] { LoadBitmapFile(dir / "missing.bmp", bitmap); }),
+            test::CannotOpen(dir / "missing.bmp", "No such file or directory"));
 }
 
 // A bitmap decoded after a marked picture carries no mark, and its palette

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "platform/codecs/bmp_reader.h"
-#include "platform/error.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
 namespace {
+
+using test::kBmpNotValid;
 
 const std::string kSuite = "bmp/bmpsuite/";
 
@@ -92,11 +94,9 @@ struct Outcome {
 
 Outcome Decode(const std::string& file, const std::vector<std::string>& refs) {
   TBitmap bitmap;
-  try {
-    LoadBitmapFile(test::TestData(kSuite + file), bitmap);
-  } catch (const Error& e) {
-    return {e.what(), 0, false};
-  }
+  std::string message =
+      test::MessageOf([&] { LoadBitmapFile(test::TestData(kSuite + file), bitmap); });
+  if (message != test::kNoError) return {message, 0, false};
   return {"", bitmap.Bpp(), MatchingReference(bitmap, refs).has_value()};
 }
 
@@ -140,14 +140,12 @@ struct SuiteCase {
   std::string reference = "";
 };
 
-const char* const kNotValid = "Bitmap image is not valid";
-
 // What this reader does with each questionable and bad file of the suite.
 const SuiteCase kCases[] = {
-    {"q/pal1huffmsb.bmp", {kNotValid}, "OS/2 2.x 64-byte header and Huffman coding: not read"},
+    {"q/pal1huffmsb.bmp", {kBmpNotValid}, "OS/2 2.x 64-byte header and Huffman coding: not read"},
     {"q/pal1p1.bmp", {"", 1, true}, "one-entry palette, padded with black"},
-    {"q/pal2.bmp", {kNotValid}, "2 bits per pixel is not a Windows depth"},
-    {"q/pal2color.bmp", {kNotValid}, "2 bits per pixel is not a Windows depth"},
+    {"q/pal2.bmp", {kBmpNotValid}, "2 bits per pixel is not a Windows depth"},
+    {"q/pal2color.bmp", {kBmpNotValid}, "2 bits per pixel is not a Windows depth"},
     {"q/pal4rlecut.bmp", {"", 4, true}, "missing pixels stay index 0"},
     {"q/pal4rletrns.bmp", {"", 4, true}, "skipped pixels stay index 0"},
     {"q/pal8offs.bmp",
@@ -156,23 +154,23 @@ const SuiteCase kCases[] = {
     {"q/pal8os2-hs.bmp", {"", 8, true}, "bogus header size fields in the file header ignored"},
     {"q/pal8os2-sz.bmp", {"", 8, true}, "bogus size fields ignored"},
     {"q/pal8os2sp.bmp", {"", 8, false}, "a 12-byte header implies 256 colours: pixels shifted"},
-    {"q/pal8os2v2-16.bmp", {kNotValid}, "16-byte OS/2 2.x header: not read"},
+    {"q/pal8os2v2-16.bmp", {kBmpNotValid}, "16-byte OS/2 2.x header: not read"},
     {"q/pal8os2v2-40sz.bmp", {"", 8, true}, "40-byte OS/2 2.x header reads as a Windows one"},
-    {"q/pal8os2v2-sz.bmp", {kNotValid}, "64-byte OS/2 2.x header: not read"},
-    {"q/pal8os2v2.bmp", {kNotValid}, "64-byte OS/2 2.x header: not read"},
+    {"q/pal8os2v2-sz.bmp", {kBmpNotValid}, "64-byte OS/2 2.x header: not read"},
+    {"q/pal8os2v2.bmp", {kBmpNotValid}, "64-byte OS/2 2.x header: not read"},
     {"q/pal8oversizepal.bmp", {"", 8, true}, "300-entry table: the first 256 are used"},
     {"q/pal8rlecut.bmp", {"", 8, true}, "missing pixels stay index 0"},
     {"q/pal8rletrns.bmp", {"", 8, true}, "skipped pixels stay index 0"},
     {"q/rgb16-231.bmp", {"", 24, true}, "odd masks scaled to 8 bits"},
     {"q/rgb16-3103.bmp", {"", 24, true}, "odd masks scaled to 8 bits"},
     {"q/rgb16faketrns.bmp", {"", 24, true}, "the unused bit is ignored"},
-    {"q/rgb24jpeg.bmp", {kNotValid}, "embedded JPEG: not read"},
+    {"q/rgb24jpeg.bmp", {kBmpNotValid}, "embedded JPEG: not read"},
     {"q/rgb24largepal.bmp", {"", 24, true}, "table of a direct-colour file skipped"},
     {"q/rgb24lprof.bmp", {"", 24, true}, "colour profile ignored"},
-    {"q/rgb24png.bmp", {kNotValid}, "embedded PNG: not read"},
+    {"q/rgb24png.bmp", {kBmpNotValid}, "embedded PNG: not read"},
     {"q/rgb24prof.bmp", {"", 24, true}, "colour profile ignored"},
     {"q/rgb24prof2.bmp", {"", 24, false}, "the profile that swaps red and green is not applied"},
-    {"q/rgb24rle24.bmp", {kNotValid}, "OS/2 2.x 24-bit run-length coding: not read"},
+    {"q/rgb24rle24.bmp", {kBmpNotValid}, "OS/2 2.x 24-bit run-length coding: not read"},
     {"q/rgb32-111110.bmp",
      {"", 24, false},
      "11-bit red rounds to one level above the reference in places"},
@@ -196,27 +194,27 @@ const SuiteCase kCases[] = {
      "stored values scaled linearly; the reference is lighter"},
     {"q/rgba32abf.bmp", {"", 24, true}, "alpha bit-fields compression"},
     {"q/rgba32h56.bmp", {"", 24, true}, "56-byte header with masks"},
-    {"q/rgba64.bmp", {kNotValid}, "64 bits per pixel is not a Windows depth"},
-    {"x/ba-bm.bmp", {kNotValid}, "OS/2 bitmap array, not a bitmap file"},
-    {"b/badbitcount.bmp", {kNotValid}, ""},
+    {"q/rgba64.bmp", {kBmpNotValid}, "64 bits per pixel is not a Windows depth"},
+    {"x/ba-bm.bmp", {kBmpNotValid}, "OS/2 bitmap array, not a bitmap file"},
+    {"b/badbitcount.bmp", {kBmpNotValid}, "30000 bits per pixel"},
     {"b/badbitssize.bmp", {"", 1, true}, "image size field ignored", "html/pal1.png"},
     {"b/baddens1.bmp", {"", 1, true}, "resolution ignored", "html/pal1.png"},
     {"b/baddens2.bmp", {"", 1, true}, "resolution ignored", "html/pal1.png"},
     {"b/badfilesize.bmp", {"", 1, true}, "file size field ignored", "html/pal1.png"},
-    {"b/badheadersize.bmp", {kNotValid}, "66-byte header"},
-    {"b/badpalettesize.bmp", {"Stream read error"}, "colour table beyond the end of the file"},
-    {"b/badplanes.bmp", {kNotValid}, ""},
+    {"b/badheadersize.bmp", {kBmpNotValid}, "66-byte header"},
+    {"b/badpalettesize.bmp", {test::kBmpReadError}, "colour table beyond the end of the file"},
+    {"b/badplanes.bmp", {kBmpNotValid}, "30000 planes"},
     {"b/badrle.bmp", {"", 8, false}, "runs past the edge are clipped"},
     {"b/badrle4.bmp", {"", 4, false}, "runs past the edge are clipped"},
     {"b/badrle4bis.bmp", {"", 4, false}, "runs past the edge are clipped"},
     {"b/badrle4ter.bmp", {"", 4, false}, "runs past the edge are clipped"},
     {"b/badrlebis.bmp", {"", 8, false}, "runs past the edge are clipped"},
     {"b/badrleter.bmp", {"", 8, false}, "runs past the edge are clipped"},
-    {"b/badwidth.bmp", {kNotValid}, "negative width"},
+    {"b/badwidth.bmp", {kBmpNotValid}, "negative width"},
     {"b/pal8badindex.bmp", {"", 8, false}, "indexes past the table read black"},
-    {"b/reallybig.bmp", {"Picture too large (3000000 x 2000000 pixels)"}, "over the pixel cap"},
+    {"b/reallybig.bmp", {test::TooLarge(3000000, 2000000)}, "over the pixel cap"},
     {"b/rgb16-880.bmp", {"", 24, true}, "the tentative reference"},
-    {"b/rletopdown.bmp", {kNotValid}, "run-length coding is bottom-up only"},
+    {"b/rletopdown.bmp", {kBmpNotValid}, "run-length coding is bottom-up only"},
     {"b/shortfile.bmp", {"", 1, false}, "missing rows stay zero"},
 };
 

@@ -3,19 +3,24 @@
 // opaque, over white when it does not fill the logical screen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/codecs/gif_format.h"
 #include "platform/codecs/gif_image.h"
-#include "platform/error.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
 namespace {
 
+using gif::Fault;
+using test::Indexes;
 using Bytes = std::vector<uint8_t>;
 const Rgb kWhite{255, 255, 255};
 
@@ -35,21 +40,13 @@ TBitmap DecodeFile(const std::string& relative) {
   return bitmap;
 }
 
+// "WxH bpp" of the picture a file gives, or the message it is refused with.
 std::string Outcome(const std::string& relative) {
-  try {
-    TBitmap b = DecodeFile(relative);
-    return std::to_string(b.Width()) + "x" + std::to_string(b.Height()) + " " +
-           std::to_string(b.Bpp());
-  } catch (const Error& e) {
-    return e.what();
-  }
-}
-
-std::vector<int> Indexes(const TBitmap& b) {
-  std::vector<int> out;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) out.push_back(b.IndexAt(x, y));
-  return out;
+  TBitmap b;
+  const std::string message = test::MessageOf([&] { b = DecodeFile(relative); });
+  if (message != test::kNoError) return message;
+  return std::to_string(b.Width()) + "x" + std::to_string(b.Height()) + " " +
+         std::to_string(b.Bpp());
 }
 
 std::vector<int> ReadIndexes(const std::string& relative) {
@@ -213,22 +210,22 @@ TEST(GifConformance, WuffsArtificialFiles) {
 TEST(GifConformance, OtherFilesEndAsOurRulesSay) {
   struct Case {
     const char* file;
-    const char* outcome;
+    std::string outcome;
   } cases[] = {
       {"image-gif/crashtest/issue-117-out-of-range.gif", "3x23850 24"},
-      {"image-gif/crashtest/issue-96-small-codesize-2.gif",
-       "No global or local color table defined"},
-      {"image-gif/crashtest/issue-96-small-codesize.gif", "No global or local color table defined"},
+      {"image-gif/crashtest/issue-96-small-codesize-2.gif", gif::Message(Fault::kNoColorTable)},
+      {"image-gif/crashtest/issue-96-small-codesize.gif", gif::Message(Fault::kNoColorTable)},
       {"image-gif/regression/issue-208-block-type-beta.gif", "8x8 8"},
       {"image-gif/regression/issue-208-block-type.gif", "8x8 8"},
-      {"image-gif/regression/issue-209-extension-block-type.gif", "Unknown extension type"},
-      {"image-gif/stall/issue-101-infinite-empty-loop.gif",
-       "Picture too large (6727 x 65351 pixels)"},
+      {"image-gif/regression/issue-209-extension-block-type.gif",
+       gif::Message(Fault::kExtensionType)},
+      {"image-gif/stall/issue-101-infinite-empty-loop.gif", test::TooLarge(6727, 65351)},
       {"image-gif/samples/beacon.gif", "6x6 8"},
       {"image-gif/samples/anim-gr.gif", "100x50 8"},
-      {"pillow/decompression_bomb.gif", "Circular decoder table entry"},  // minimum code size 143
-      {"pillow/zero_width.gif", "Circular decoder table entry"},
-      {"pillow/no_palette.gif", "No global or local color table defined"},
+      // minimum code size 143
+      {"pillow/decompression_bomb.gif", gif::Message(Fault::kCorruptData)},
+      {"pillow/zero_width.gif", gif::Message(Fault::kCorruptData)},
+      {"pillow/no_palette.gif", gif::Message(Fault::kNoColorTable)},
       {"pillow/missing_background.gif", "32x32 8"},
       {"pillow/test_extents.gif", "100x100 8"},
       {"pillow/transparent.gif", "200x150 8"},
@@ -280,74 +277,119 @@ std::vector<Rgb> Frame0(const PygifTest& t) {
   return OverWhite(test::ReadBytes(test::TestData("gif/pygif-suite/" + t.frame0)));
 }
 
-// Every pygif test: where our rules differ from its composited canvases, the
-// expectation is stated here with its reason; every other test must show
-// exactly its first canvas over white.
-TEST(GifConformance, PygifSuite) {
-  const Rgb kBlack{0, 0, 0};
-  const std::map<std::string, std::string> outcome = {
-      {"zero-width", "0x1 24"},  // a screen with no frame is white; pygif gives no frame
-      {"zero-height", "1x0 24"},
-      {"zero-size", "0x0 24"},
-      {"image-zero-width", "Circular decoder table entry"},  // its code size byte reads 59
-      {"image-zero-height", "Premature end of data"},  // a local table is flagged, the file ends
-      {"image-zero-size", "Premature end of data"},
-      {"invalid-code", "Circular decoder table entry"},
-      {"overflow-codes", "Circular decoder table entry"},  // minimum code size 12
-      {"overflow-codes-max", "Circular decoder table entry"},
-      {"max-size", "Picture too large (65535 x 65535 pixels)"},
-      {"unknown-extension", "Unknown extension type"},
-      {"images-overlap", "1x1 8"},  // pygif shows the second image, merged over the first
-      {"plain-text", "40x8 8"},     // the text block is skipped; pygif gives no frame
+// How our picture of a pygif test compares with its first canvas over white.
+using PygifCheck = std::function<void(const PygifTest&, const TBitmap&)>;
+
+// Where our rules differ from pygif's, and why. A row with an outcome says
+// what the file gives instead ("WxH bpp" or the message it is refused
+// with); a row with a check says how our picture relates to pygif's.
+struct PygifDifference {
+  const char* name;
+  std::string outcome;
+  const char* why;
+  PygifCheck check = nullptr;
+};
+
+const std::vector<PygifDifference>& PygifDifferences() {
+  static const Rgb kBlack{0, 0, 0};
+  static const std::vector<PygifDifference> differences = {
+      {"zero-width", "0x1 24", "a screen with no frame is white; pygif gives no frame"},
+      {"zero-height", "1x0 24", "a screen with no frame is white; pygif gives no frame"},
+      {"zero-size", "0x0 24", "a screen with no frame is white; pygif gives no frame"},
+      {"image-zero-width", gif::Message(Fault::kCorruptData),
+       "the image data is missing, so the trailer reads as a code size of 59"},
+      {"image-zero-height", gif::Message(Fault::kCutOff),
+       "a local table is flagged and the file ends"},
+      {"image-zero-size", gif::Message(Fault::kCutOff),
+       "a local table is flagged and the file ends"},
+      {"invalid-code", gif::Message(Fault::kCorruptData),
+       "its first code is beyond the decoder table; pygif gives no frame"},
+      {"overflow-codes", gif::Message(Fault::kCorruptData), "minimum code size 12"},
+      {"overflow-codes-max", gif::Message(Fault::kCorruptData), "minimum code size 255"},
+      {"max-size", test::TooLarge(65535, 65535), "over the pixel cap"},
+      {"unknown-extension", gif::Message(Fault::kExtensionType),
+       "an unknown extension label is refused; pygif skips the block"},
+      {"images-overlap", "1x1 8", "pygif shows the second image, merged over the first"},
+      {"plain-text", "40x8 8", "the text block is skipped; pygif gives no frame"},
+      {"invalid-colors", "", "index 2 of a 2-entry table reads black; pygif refuses the file",
+       [](const PygifTest&, const TBitmap& b) {
+         EXPECT_EQ(test::Pixels(b), std::vector<Rgb>{kBlack});
+       }},
+      {"image-outside-bg", "",
+       "as large as the screen, so shown as it is wherever it is placed: the same frame as "
+       "image-overlap-bg",
+       [](const PygifTest&, const TBitmap& b) {
+         EXPECT_EQ(b.Bpp(), 8);
+         EXPECT_EQ(test::Pixels(b), test::Pixels(DecodeFile("pygif-suite/image-overlap-bg.gif")));
+       }},
+      {"image-overlap-bg", "", "frame placed at (1,1): its first pixel is pygif's last",
+       [](const PygifTest& t, const TBitmap& b) {
+         EXPECT_EQ(b.Bpp(), 8);
+         EXPECT_EQ(test::Pixels(b)[0], Frame0(t)[3]);
+       }},
+      {"images-combine", "", "pygif merges four 1x1 images; ours is the first alone",
+       [](const PygifTest& t, const TBitmap& b) {
+         std::vector<Rgb> want = Frame0(t);
+         std::fill(want.begin() + 1, want.end(), kWhite);
+         EXPECT_EQ(test::Pixels(b), want);
+       }},
+      {"high-color", "", "four 16x16 images merged; ours is the top-left one on white",
+       [](const PygifTest& t, const TBitmap& b) {
+         std::vector<Rgb> want = Frame0(t);
+         for (size_t i = 0; i < want.size(); ++i)
+           if (i % 32 >= 16 || i / 32 >= 16) want[i] = kWhite;
+         EXPECT_EQ(test::Pixels(b), want);
+       }},
+      {"transparent", "",
+       "transparency is not honoured: the pixel shows entry 2 of the global table",
+       [](const PygifTest& t, const TBitmap& b) {
+         Bytes file = test::ReadBytes(test::TestData("gif/pygif-suite/" + t.input));
+         std::vector<Rgb> want = Frame0(t);
+         want[0] = {file[13 + 6], file[13 + 7], file[13 + 8]};
+         EXPECT_EQ(test::Pixels(b), want);
+       }},
+      {"dispose-restore-previous", "",
+       "pygif merges a 1x1 image at (0,0) into frame0; frame1 restores that pixel of the first "
+       "image",
+       [](const PygifTest& t, const TBitmap& b) {
+         std::vector<Rgb> want = Frame0(t);
+         want[0] = OverWhite(test::ReadBytes(test::TestData("gif/pygif-suite/" + t.frame1)))[0];
+         EXPECT_EQ(test::Pixels(b), want);
+       }},
   };
+  return differences;
+}
+
+// Every pygif test: each difference in the table holds, and every other
+// test shows exactly its first canvas over white.
+TEST(GifConformance, PygifSuite) {
+  std::map<std::string, const PygifDifference*> differences;
+  for (const PygifDifference& d : PygifDifferences()) differences[d.name] = &d;
   Bytes list = test::ReadBytes(test::TestData("gif/pygif-suite/TESTS"));
   std::istringstream in(std::string(list.begin(), list.end()));
   int compared = 0;
+  size_t differing = 0;
   for (std::string name; std::getline(in, name);) {
     if (name.empty()) continue;
     PygifTest t = ReadPygifConf(name);
-    if (outcome.count(name)) {
-      EXPECT_EQ(Outcome("pygif-suite/" + t.input), outcome.at(name)) << name;
+    auto found = differences.find(name);
+    if (found == differences.end()) {
+      EXPECT_EQ(test::Pixels(DecodeFile("pygif-suite/" + t.input)), Frame0(t)) << name;
+      ++compared;
       continue;
     }
-    TBitmap b = DecodeFile("pygif-suite/" + t.input);
-    std::vector<Rgb> got = test::Pixels(b), want;
-    if (name == "invalid-colors") {
-      want = {kBlack};  // index 2 of a 2-entry table; pygif refuses the file
-    } else if (name == "image-outside-bg") {
-      // As large as the screen, so shown as it is wherever it is placed; the
-      // same frame as image-overlap-bg.
-      want = test::Pixels(DecodeFile("pygif-suite/image-overlap-bg.gif"));
-      EXPECT_EQ(b.Bpp(), 8);
-    } else if (name == "image-overlap-bg") {
-      want = Frame0(t);  // frame placed at (1,1): its first pixel is pygif's last
-      EXPECT_EQ(b.Bpp(), 8);
-      EXPECT_EQ(got[0], want[3]);
+    const PygifDifference& d = *found->second;
+    SCOPED_TRACE(name + ": " + d.why);
+    ++differing;
+    if (!d.check) {
+      EXPECT_EQ(Outcome("pygif-suite/" + t.input), d.outcome);
       continue;
-    } else if (name == "images-combine") {
-      want = Frame0(t);  // pygif merges four 1x1 images; ours is the first alone
-      std::fill(want.begin() + 1, want.end(), kWhite);
-    } else if (name == "high-color") {
-      want = Frame0(t);  // four 16x16 images merged; ours is the top-left one on white
-      for (size_t i = 0; i < want.size(); ++i)
-        if (i % 32 >= 16 || i / 32 >= 16) want[i] = kWhite;
-    } else if (name == "transparent") {
-      // Transparency is not honoured: the pixel shows entry 2 of the table.
-      Bytes file = test::ReadBytes(test::TestData("gif/pygif-suite/" + t.input));
-      want = Frame0(t);
-      want[0] = {file[13 + 6], file[13 + 7], file[13 + 8]};
-    } else if (name == "dispose-restore-previous") {
-      // pygif merges a 1x1 image at (0,0) into frame0; frame1 restores that
-      // pixel of the first image.
-      want = Frame0(t);
-      want[0] = OverWhite(test::ReadBytes(test::TestData("gif/pygif-suite/" + t.frame1)))[0];
-    } else {
-      want = Frame0(t);
     }
-    EXPECT_EQ(got, want) << name;
+    d.check(t, DecodeFile("pygif-suite/" + t.input));
     ++compared;
   }
   EXPECT_GT(compared, 0) << "no pygif test was read";
+  EXPECT_EQ(differing, differences.size()) << "a difference names no pygif test";
 }
 
 }  // namespace

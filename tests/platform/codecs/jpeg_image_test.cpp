@@ -8,16 +8,22 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 //
 #include <jerror.h>
 
 #include "platform/codecs/jpeg_image.h"
 #include "platform/error.h"
+#include "support/jpeg_messages.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
 namespace {
+
+using test::JpegError;
+using test::MessageOf;
 
 struct Encoding {
   J_COLOR_SPACE space = JCS_RGB;
@@ -124,58 +130,67 @@ struct MessageCase {
   std::string message;
 };
 
-std::string Code(int code) { return "JPEG error #" + std::to_string(code); }
-
 std::function<std::vector<uint8_t>()> Suite(const std::string& file) {
   return [file] { return test::ReadBytes(test::TestData("jpeg/" + file)); };
 }
 
 TEST(JpegImage, FatalErrorsRaiseTheLibraryCodeAtTheirStage) {
+  // The codes the user sees, by the library's names for them.
+  const std::pair<J_MESSAGE_CODE, const char*> shown[] = {
+      {JERR_NO_SOI, "JPEG error #53"},
+      {JERR_INPUT_EMPTY, "JPEG error #42"},
+      {JERR_ARITH_NOTIMPL, "JPEG error #1"},
+      {JERR_SOF_UNSUPPORTED, "JPEG error #60"},
+  };
+  for (const auto& [code, text] : shown) EXPECT_EQ(JpegError(code), text);
   const MessageCase cases[] = {
       {"text",
        [] {
          return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'};
        },
-       Stage::kLoad, Code(53)},
-      {"empty", [] { return std::vector<uint8_t>{}; }, Stage::kTakeOver, Code(42)},
+       Stage::kLoad, JpegError(JERR_NO_SOI)},
+      {"empty", [] { return std::vector<uint8_t>{}; }, Stage::kTakeOver,
+       JpegError(JERR_INPUT_EMPTY)},
       {"arithmetic, encoded here", [] { return SmallColourJpeg({.arithmetic = true}); },
-       Stage::kTakeOver, Code(1)},
-      {"arithmetic", Suite("libjpeg-turbo/testimgari.jpg"), Stage::kTakeOver, Code(1)},
+       Stage::kTakeOver, JpegError(JERR_ARITH_NOTIMPL)},
+      {"arithmetic", Suite("libjpeg-turbo/testimgari.jpg"), Stage::kTakeOver,
+       JpegError(JERR_ARITH_NOTIMPL)},
       {"progressive arithmetic",
        Suite("jpegsuite/progressive_arithmetic/32x32x8_ycbcr_interleaved.jpg"), Stage::kTakeOver,
-       Code(1)},
-      {"lossless", Suite("libjpeg-turbo/testimgl.jpg"), Stage::kLoad, Code(60)},
+       JpegError(JERR_ARITH_NOTIMPL)},
+      {"lossless", Suite("libjpeg-turbo/testimgl.jpg"), Stage::kLoad,
+       JpegError(JERR_SOF_UNSUPPORTED)},
       {"lossless arithmetic", Suite("jpegsuite/lossless_arithmetic/32x32x8_grayscale.jpg"),
-       Stage::kLoad, Code(60)},
-      {"12-bit", Suite("libjpeg-turbo/testorig12.jpg"), Stage::kLoad, Code(JERR_BAD_PRECISION)},
+       Stage::kLoad, JpegError(JERR_SOF_UNSUPPORTED)},
+      {"12-bit", Suite("libjpeg-turbo/testorig12.jpg"), Stage::kLoad,
+       JpegError(JERR_BAD_PRECISION)},
       {"12-bit monkey", Suite("libjpeg-turbo/monkey12.jpg"), Stage::kLoad,
-       Code(JERR_BAD_PRECISION)},
+       JpegError(JERR_BAD_PRECISION)},
       {"height in a DNL marker", Suite("jpegsuite/baseline/32x32x8_dnl.jpg"), Stage::kLoad,
-       Code(JERR_EMPTY_IMAGE)},
+       JpegError(JERR_EMPTY_IMAGE)},
       {"65535 wide", [] { return WithSize(SmallColourJpeg(), 65535, 16); }, Stage::kLoad,
-       Code(JERR_IMAGE_TOO_BIG)},
+       JpegError(JERR_IMAGE_TOO_BIG)},
       {"over the pixel cap", [] { return WithSize(SmallColourJpeg(), 65500, 65500); },
-       Stage::kTakeOver, "Picture too large (65500 x 65500 pixels)"},
+       Stage::kTakeOver, test::TooLarge(65500, 65500)},
       {"progressive 4:4:4 at the pixel cap: over the library's memory bound",
        [] { return WithSize(SmallColourJpeg({.progressive = true}), 16384, 16384); },
-       Stage::kTakeOver, Code(JERR_NO_BACKING_STORE)},
+       Stage::kTakeOver, JpegError(JERR_NO_BACKING_STORE)},
       {"progressive, over the pixel cap",
        [] { return WithSize(SmallColourJpeg({.progressive = true}), 65500, 65500); },
-       Stage::kTakeOver, "Picture too large (65500 x 65500 pixels)"},
+       Stage::kTakeOver, test::TooLarge(65500, 65500)},
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes = c.bytes();
     TJPEGImage jpeg;
     TBitmap bitmap;
-    try {
-      jpeg.LoadFromData(bytes.data(), bytes.size());
-      EXPECT_EQ(c.stage, Stage::kTakeOver) << "load passed";
-      jpeg.AssignTo(bitmap);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), c.message);
+    const std::string at_load = MessageOf([&] { jpeg.LoadFromData(bytes.data(), bytes.size()); });
+    if (c.stage == Stage::kLoad) {
+      EXPECT_EQ(at_load, c.message);
+      continue;
     }
+    EXPECT_EQ(at_load, test::kNoError);
+    EXPECT_EQ(MessageOf([&] { jpeg.AssignTo(bitmap); }), c.message);
   }
 }
 
@@ -185,25 +200,11 @@ TEST(JpegImage, TextAndEmptyFilesNamedJpg) {
   test::TempDir dir;
   test::WriteText(dir / "x.jpg", "not a picture\n");
   TJPEGImage jpeg;
-  EXPECT_THROW(
-      {
-        try {
-          jpeg.LoadFromFile(dir / "x.jpg");
-        } catch (const Error& e) {
-          EXPECT_STREQ(e.what(), "JPEG error #53");
-          throw;
-        }
-      },
-      Error);
+  EXPECT_EQ(MessageOf([&] { jpeg.LoadFromFile(dir / "x.jpg"); }), JpegError(JERR_NO_SOI));
   test::WriteBytes(dir / "empty.jpg", {});
   ASSERT_NO_THROW(jpeg.LoadFromFile(dir / "empty.jpg"));
   TBitmap bitmap;
-  try {
-    jpeg.AssignTo(bitmap);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "JPEG error #42");
-  }
+  EXPECT_EQ(MessageOf([&] { jpeg.AssignTo(bitmap); }), JpegError(JERR_INPUT_EMPTY));
 }
 
 struct SuiteCase {
@@ -386,12 +387,8 @@ TEST(JpegImage, ManyScansOverALargePictureAreRefused) {
   // Every scan decodes on the small picture...
   EXPECT_EQ(Decode(bytes).Width(), 16);
   // ...but not over 8192 x 8192 pixels.
-  try {
-    Decode(WithSize(bytes, 8192, 8192));
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.what(), Code(JERR_BAD_PROGRESSION));
-  }
+  EXPECT_EQ(MessageOf([&] { Decode(WithSize(bytes, 8192, 8192)); }),
+            JpegError(JERR_BAD_PROGRESSION));
 }
 
 }  // namespace

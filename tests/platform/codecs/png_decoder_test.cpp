@@ -13,6 +13,7 @@
 #include "platform/codecs/png_format.h"
 #include "platform/codecs/png_object.h"
 #include "platform/error.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -78,12 +79,7 @@ TBitmap Decode(const Bytes& b) {
 }
 
 std::string ErrorOf(const Bytes& b) {
-  try {
-    Decode(b);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(decoded)";
+  return test::MessageOf([&] { Decode(b); });
 }
 
 const std::string kPng = "\"Portable Network Graphics\"";
@@ -116,6 +112,24 @@ const std::string kMissing =
 const std::string kInflate =
     "Could not decompress the image because it contains invalid compressed data.\n Description: ";
 const std::string kNoData = "This " + kPng + " image contains no data.";
+
+// Each message above next to its fault; other tests compare with the
+// decoder's own table.
+const std::pair<png::Fault, const std::string&> kMessages[] = {
+    {png::Fault::kInvalidHeader, kInvalidHeader},
+    {png::Fault::kUnexpectedEnd, kUnexpectedEnd},
+    {png::Fault::kHeaderNotFirst, kNotFirst},
+    {png::Fault::kUnknownCritical, kUnknownCritical},
+    {png::Fault::kCrcError, kCrc},
+    {png::Fault::kHeaderCorrupt, kIhdr},
+    {png::Fault::kTooLarge, kTooLarge},
+    {png::Fault::kUnknownCompression, kCompression},
+    {png::Fault::kUnknownInterlace, kInterlace},
+    {png::Fault::kInvalidPalette, kPalette},
+    {png::Fault::kMissingParts, kMissing},
+    {png::Fault::kInflateError, kInflate},
+    {png::Fault::kNoData, kNoData},
+};
 
 // A 2x2 8-bit gray picture: rows 10 20 / 30 40, no filter.
 const Bytes kGrayRows = {0, 10, 20, 0, 30, 40};
@@ -184,8 +198,8 @@ std::vector<Case> Cases() {
        kPalette},
       {"palette picture without palette", Png().Header(2, 2, 8, 3).Data(kGrayRows).End().bytes,
        kPalette},
-      {"corrupt deflate data", CorruptStream(), kInflate + "data error (-3)"},
-      {"preset dictionary", WithDictionary(), kInflate + "need dictionary (2)"},
+      {"corrupt deflate data", CorruptStream(), kInflate + png::InflateErrorName(Z_DATA_ERROR)},
+      {"preset dictionary", WithDictionary(), kInflate + png::InflateErrorName(Z_NEED_DICT)},
       {"stream ends with rows missing", StreamEndingEarly(), kMissing},
       {"image data chunks end with rows missing",
        Png(Gray2x2()).Compressed(Truncated(Deflate(kGrayRows), 8)).End().bytes, kMissing},
@@ -196,6 +210,8 @@ std::vector<Case> Cases() {
 }
 
 TEST(PngDecoderTest, EveryFaultRaisesItsMessage) {
+  static_assert(std::size(kMessages) == size_t(png::Fault::kNoData) + 1);
+  for (const auto& [fault, text] : kMessages) EXPECT_EQ(png::Message(fault), text);
   for (const Case& c : Cases()) EXPECT_EQ(ErrorOf(c.file), c.message) << c.what;
 }
 
@@ -219,7 +235,7 @@ TEST(PngDecoderTest, PictureCapIsCheckedBeforeAllocation) {
   const uint32_t w = 65535, h = 4097;
   Bytes rows(size_t(h) * (w / 8 + 2));
   Bytes file = Png().Header(w, h, 1, 0).Data(rows).End().bytes;
-  EXPECT_EQ(ErrorOf(file), "Picture too large (65535 x 4097 pixels)");
+  EXPECT_EQ(ErrorOf(file), test::TooLarge(65535, 4097));
 }
 
 TEST(PngDecoderTest, ImageDataInOneByteChunksAndTrailingDataDecode) {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/png_format.h"
 #include "platform/codecs/png_object.h"
-#include "platform/error.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -134,29 +135,20 @@ TEST(PngSuiteTest, TheSuiteLogoDecodes) {
   EXPECT_EQ(bitmap.Bpp(), 24);
 }
 
-const char kInvalidHeader[] =
-    "The file being readed is not a valid \"Portable Network Graphics\" image because it "
-    "contains an invalid header. This file may be corruped, try obtaining it again.";
-const char kCrc[] =
-    "This \"Portable Network Graphics\" image is not valid because it contains invalid pieces "
-    "of data (crc error)";
-const char kIhdr[] =
-    "The \"Portable Network Graphics\" image could not be loaded because one of its main piece "
-    "of data (ihdr) might be corrupted";
-const char kNoData[] = "This \"Portable Network Graphics\" image contains no data.";
-
 struct Broken {
   const char* name;
-  const char* message;
+  png::Fault fault;
 };
 
 // A colour type or bit depth that the format does not have counts as a corrupt header.
 const Broken kBrokenFiles[] = {
-    {"xs1n0g01", kInvalidHeader}, {"xs2n0g01", kInvalidHeader}, {"xs4n0g01", kInvalidHeader},
-    {"xs7n0g01", kInvalidHeader}, {"xcrn0g04", kInvalidHeader}, {"xlfn0g04", kInvalidHeader},
-    {"xhdn0g08", kCrc},           {"xcsn0g01", kCrc},           {"xc1n0g08", kIhdr},
-    {"xc9n2c08", kIhdr},          {"xd0n2c08", kIhdr},          {"xd3n2c08", kIhdr},
-    {"xd9n2c08", kIhdr},          {"xdtn0g01", kNoData},
+    {"xs1n0g01", png::Fault::kInvalidHeader}, {"xs2n0g01", png::Fault::kInvalidHeader},
+    {"xs4n0g01", png::Fault::kInvalidHeader}, {"xs7n0g01", png::Fault::kInvalidHeader},
+    {"xcrn0g04", png::Fault::kInvalidHeader}, {"xlfn0g04", png::Fault::kInvalidHeader},
+    {"xhdn0g08", png::Fault::kCrcError},      {"xcsn0g01", png::Fault::kCrcError},
+    {"xc1n0g08", png::Fault::kHeaderCorrupt}, {"xc9n2c08", png::Fault::kHeaderCorrupt},
+    {"xd0n2c08", png::Fault::kHeaderCorrupt}, {"xd3n2c08", png::Fault::kHeaderCorrupt},
+    {"xd9n2c08", png::Fault::kHeaderCorrupt}, {"xdtn0g01", png::Fault::kNoData},
 };
 
 TEST(PngSuiteTest, BrokenFilesAreRefusedWithTheirMessage) {
@@ -167,12 +159,8 @@ TEST(PngSuiteTest, BrokenFilesAreRefusedWithTheirMessage) {
 
   for (const Broken& b : kBrokenFiles) {
     TPNGObject png;
-    try {
-      png.LoadFromFile(SuiteFile(b.name));
-      ADD_FAILURE() << b.name << " loaded";
-    } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), b.message) << b.name;
-    }
+    EXPECT_EQ(test::MessageOf([&] { png.LoadFromFile(SuiteFile(b.name)); }), png::Message(b.fault))
+        << b.name;
   }
 }
 

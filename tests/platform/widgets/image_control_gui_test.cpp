@@ -4,15 +4,12 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/widgets/image_control.h"
-#include "support/test_support.h"
+#include "support/qimage_pixels.h"
 
 namespace pp {
 namespace {
 
-Rgb At(const QImage& image, int x, int y) {
-  QRgb c = image.pixel(x, y);
-  return Rgb{uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))};
-}
+using test::RgbAt;
 
 // 5 x 3, every pixel its own colour; the first one is marked transparent.
 TBitmap Pattern() {
@@ -33,7 +30,8 @@ TEST(ImageControl, StretchSamplesLikeEveryOtherStretchAndDrawsOpaque) {
   QImage shown = image.grab().toImage();
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 13; ++x)
-      ASSERT_EQ(At(shown, x, y), picture.PixelAt(StretchSource(x, 13, 5), StretchSource(y, 7, 3)))
+      ASSERT_EQ(RgbAt(shown, x, y),
+                picture.PixelAt(StretchSource(x, 13, 5), StretchSource(y, 7, 3)))
           << x << "," << y;
 }
 
@@ -47,8 +45,8 @@ TEST(ImageControl, AutoSizeTakesThePictureSizeAndKeepsItsOwnCopy) {
   picture.SetSize(2, 2, 24);
   EXPECT_EQ(image.Picture().Width(), 5);
   QImage shown = image.grab().toImage();
-  EXPECT_EQ(At(shown, 4, 2), Pattern().PixelAt(4, 2));
-  EXPECT_EQ(At(shown, 0, 0), Pattern().PixelAt(0, 0));
+  EXPECT_EQ(RgbAt(shown, 4, 2), Pattern().PixelAt(4, 2));
+  EXPECT_EQ(RgbAt(shown, 0, 0), Pattern().PixelAt(0, 0));
 }
 
 }  // namespace
