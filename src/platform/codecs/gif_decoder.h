@@ -15,11 +15,14 @@ namespace pp {
 // else painted opaque on white. Transparency is not honoured.
 class GifDecoder : public PictureDecoder {
  protected:
-  void Run(const uint8_t* data, size_t size, PictureTarget& target) override;
+  void Run(ByteSource& in, PictureTarget& target) override;
+
+ public:
+  // LZW codes read since the decoder was made.
+  uint64_t CodesRead() const { return lzw_.CodesRead(); }
 
  private:
   gif::LzwDecoder lzw_;
-  std::vector<uint8_t> image_data_;
 };
 
 }  // namespace pp

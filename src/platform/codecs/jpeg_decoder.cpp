@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/codecs/jpeg_session.h"
+#include "platform/codecs/jpeg_source.h"
 
 namespace pp {
 
@@ -10,11 +11,6 @@ namespace {
 
 // Gray pictures go through libjpeg's quantizer, as on a palette display.
 constexpr int kGrayLevels = 236;
-
-struct Source {
-  const uint8_t* data;
-  size_t size;
-};
 
 // Where decoded rows go. CMYK rows are read into cmyk and converted. The
 // quantizer's dithering carries from row to row, so a quantized picture is
@@ -27,8 +23,7 @@ struct RowJob {
 };
 
 void ReadHeader(j_decompress_ptr cinfo, void* arg) {
-  auto* source = static_cast<const Source*>(arg);
-  jpeg_mem_src(cinfo, source->data, static_cast<unsigned long>(source->size));
+  UseByteSource(cinfo, *static_cast<ByteSource*>(arg));
   jpeg_read_header(cinfo, TRUE);
 }
 
@@ -103,19 +98,18 @@ void BeginPicture(j_decompress_ptr cinfo, PictureTarget& target, int64_t max_pix
 
 }  // namespace
 
-Size ReadJpegSize(const uint8_t* data, size_t size) {
+Size ReadJpegSize(ByteSource& in) {
   JpegSession session;
-  Source source{data, size};
-  session.Run(ReadHeader, &source);
+  KeepingSource header(in);
+  session.Run(ReadHeader, &header);
   return {int(session.Info()->image_width), int(session.Info()->image_height)};
 }
 
-void JpegDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
+void JpegDecoder::Run(ByteSource& in, PictureTarget& target) {
   JpegSession session;
   j_decompress_ptr cinfo = session.Info();
   session.SetScanBudget(Limits().max_scan_pixels);
-  Source source{data, size};
-  session.Run(ReadHeader, &source);
+  session.Run(ReadHeader, &in);
   // This libjpeg can decode arithmetic coding; the program reports it as
   // unsupported all the same.
   if (cinfo->arith_code) JpegSession::Fail(JERR_ARITH_NOTIMPL);

@@ -7,10 +7,11 @@
 
 namespace pp {
 
-// Width and height from a JPEG file's header; throws "JPEG error #<code>"
+// Width and height from a JPEG file's header, which stays readable in `in`
+// for the decode that follows; throws "JPEG error #<code>"
 // when the data is not a JPEG file (53 without the start marker, 42 for no
 // data at all).
-Size ReadJpegSize(const uint8_t* data, size_t size);
+Size ReadJpegSize(ByteSource& in);
 
 // JPEG on libjpeg, at full size and best quality with block smoothing. A
 // colour picture gives 24 bits per pixel, a gray one 8 bits through a
@@ -19,7 +20,7 @@ Size ReadJpegSize(const uint8_t* data, size_t size);
 // keep are skipped without being converted.
 class JpegDecoder : public PictureDecoder {
  protected:
-  void Run(const uint8_t* data, size_t size, PictureTarget& target) override;
+  void Run(ByteSource& in, PictureTarget& target) override;
 };
 
 }  // namespace pp

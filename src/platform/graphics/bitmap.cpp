@@ -35,6 +35,7 @@ void TBitmap::Reshape(int width, int height, int bpp, int64_t max_pixels) {
   const size_t capacity = pixels_.capacity();
   if (bytes > capacity || capacity / 4 > bytes + kKeptSlack) PixelBuffer().swap(pixels_);
   pixels_.resize(bytes);
+  ForgetUnwritten();
   width_ = width;
   height_ = height;
   bpp_ = bpp;
@@ -44,6 +45,28 @@ void TBitmap::Reshape(int width, int height, int bpp, int64_t max_pixels) {
 }
 
 void TBitmap::Clear() { *this = TBitmap(); }
+
+void TBitmap::LeaveRowsUnwritten(uint8_t fill) {
+  if (Empty()) return;
+  const size_t bytes = pixels_.size();
+  PixelBuffer().swap(pixels_);
+  pixels_.resize(bytes);
+  unwritten_.assign(size_t(height_), true);
+  unwritten_count_ = height_;
+  fill_row_.assign(stride_, fill);
+}
+
+void TBitmap::WriteFill(int y) {
+  std::memcpy(pixels_.data() + size_t(y) * stride_, fill_row_.data(), stride_);
+  unwritten_[size_t(y)] = false;
+  if (--unwritten_count_ == 0) ForgetUnwritten();
+}
+
+void TBitmap::ForgetUnwritten() {
+  std::vector<bool>().swap(unwritten_);
+  std::vector<uint8_t>().swap(fill_row_);
+  unwritten_count_ = 0;
+}
 
 int TBitmap::IndexAt(int x, int y) const {
   const uint8_t* row = ScanLine(y);
