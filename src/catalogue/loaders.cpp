@@ -1,5 +1,7 @@
 #include "catalogue/loaders.h"
 
+#include <optional>
+
 #include "catalogue/image_file_list.h"
 #include "platform/files/files.h"
 
@@ -62,13 +64,14 @@ PictureDecoder& TPictureDecoders::For(PictureKind kind) {
 }
 
 void TPictureDecoders::Decode(const std::string& path, PictureTarget& target) {
+  std::optional<FileSource> in;
   try {
-    ReadPictureFile(path, file_);
+    in.emplace(path);
   } catch (...) {
     target.Bitmap().Clear();
     throw;
   }
-  For(KindOf(path)).Decode(file_.data(), file_.size(), target);
+  For(KindOf(path)).Decode(*in, target);
 }
 
 }  // namespace pp

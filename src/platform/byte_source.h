@@ -19,6 +19,8 @@ class ByteSource {
   // once reading finds the file shorter.
   uint64_t Size() const { return size_; }
   const uint8_t* Data() const { return data_; }
+  // How many bytes are readable at Data() without reading more.
+  uint64_t Ready() const { return ready_; }
   // Makes bytes [0, end) readable at Data(); false when the data ends first.
   bool Need(uint64_t end) { return end <= ready_ || Fill(end); }
   // Bytes [offset, offset + n) made readable, or nullptr when the data ends
@@ -77,7 +79,7 @@ class KeepingSource final : public ByteSource {
   bool Fill(uint64_t end) override {
     const bool held = in_.Need(end);
     size_ = in_.Size();
-    if (held) ready_ = end;
+    ready_ = in_.Ready();
     return held;
   }
   ByteSource& in_;

@@ -6,9 +6,6 @@ namespace pp {
 
 namespace {
 
-// Bytes handed to libjpeg at a time.
-constexpr uint64_t kPiece = uint64_t(256) << 10;
-
 // libjpeg's source pointer is this struct's first member.
 struct SourceManager {
   jpeg_source_mgr mgr;
@@ -19,16 +16,16 @@ struct SourceManager {
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
+// Hands over all that the source has read, reading on when that is used up.
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   auto* source = reinterpret_cast<SourceManager*>(cinfo->src);
   ByteSource& in = *source->in;
   in.Drop(source->next);
-  // A file found shorter than it said ends where it ends.
-  for (uint64_t end; source->next < (end = std::min(in.Size(), source->next + kPiece));) {
-    if (!in.Need(end)) continue;
+  if (in.Ready() <= source->next) in.Need(source->next + 1);
+  if (in.Ready() > source->next) {
     source->mgr.next_input_byte = in.Data() + source->next;
-    source->mgr.bytes_in_buffer = size_t(end - source->next);
-    source->next = end;
+    source->mgr.bytes_in_buffer = size_t(in.Ready() - source->next);
+    source->next = in.Ready();
     return TRUE;
   }
   static const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};

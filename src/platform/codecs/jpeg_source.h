@@ -5,7 +5,7 @@
 
 namespace pp {
 
-// Makes libjpeg read its input from a byte source a piece at a time, with
+// Makes libjpeg read its input from a byte source as the source reads it, with
 // the bytes libjpeg sees the same as from the whole file in memory: empty
 // data is refused with JERR_INPUT_EMPTY, and the end of the data reads as an
 // end-of-image marker (with a warning), as often as it is asked for. Bytes

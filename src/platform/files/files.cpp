@@ -124,12 +124,6 @@ ssize_t TryReadUpTo(int fd, uint8_t* data, size_t size, uint64_t offset, bool po
   return ssize_t(got);
 }
 
-size_t ReadUpTo(const Fd& fd, const std::string& path, uint8_t* data, size_t size) {
-  ssize_t got = TryReadUpTo(fd.get(), data, size, 0, false);
-  if (got < 0) CannotOpen(path, std::strerror(errno));
-  return size_t(got);
-}
-
 // Reads are made at least this large, so that a decoder asking for a few
 // bytes at a time costs few calls; the end of a picture is read past by at
 // most this much.
@@ -138,25 +132,6 @@ constexpr size_t kReadAhead = size_t(256) << 10;
 constexpr uint64_t kDropStep = uint64_t(4) << 20;
 
 }  // namespace
-
-std::vector<uint8_t> ReadPictureFile(const std::string& path) {
-  size_t size = 0;
-  Fd fd = OpenPictureFile(path, size);
-  std::vector<uint8_t> data(size);
-  data.resize(ReadUpTo(fd, path, data.data(), size));
-  return data;
-}
-
-void ReadPictureFile(const std::string& path, ByteBuffer& into) {
-  size_t size = 0;
-  Fd fd = OpenPictureFile(path, size);
-  ResizeForOverwrite(into, size);
-  into.resize(ReadUpTo(fd, path, into.data(), size));
-}
-
-}  // namespace pp
-
-namespace pp {
 
 FileSource::FileSource(const std::string& path) : path_(path) {
   size_t size = 0;
@@ -204,11 +179,11 @@ size_t FileSource::Copy(uint64_t offset, uint8_t* out, size_t n) {
   ssize_t got = TryReadUpTo(fd_, out, n, offset, true);
   if (got < 0) {
     read_error_ = errno;
-    size_ = std::min(size_, offset);
-    return 0;
+    got = 0;
   }
   bytes_read_ += uint64_t(got);
-  if (size_t(got) < n) size_ = offset + uint64_t(got);
+  // What was read already stays; the file ends no sooner than that.
+  if (size_t(got) < n) size_ = std::max(ready_, offset + uint64_t(got));
   return size_t(got);
 }
 

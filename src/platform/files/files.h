@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/byte_buffer.h"
 #include "platform/byte_source.h"
 
 namespace pp {
 
-// Largest picture file read into memory.
+// Largest picture file opened.
 inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
 
 // Names of every entry of a folder ("" is the file system root), hidden ones
@@ -20,18 +19,13 @@ std::vector<std::string> ListFolderEntries(const std::string& folder);
 // True for an absolute path naming an existing directory (symlinks followed).
 bool DirectoryExists(const std::string& path);
 
-// The whole content of a regular file. Anything that cannot be read, or is
-// not a regular file (a directory, FIFO or device), fails with
-// "Cannot open file "<path>". <reason>" without ever blocking.
-std::vector<uint8_t> ReadPictureFile(const std::string& path);
-// The same into a buffer that is reused from file to file.
-void ReadPictureFile(const std::string& path, ByteBuffer& into);
-
-// A picture file opened for reading, with the same refusals and messages
-// as ReadPictureFile, whose bytes are read as a decoder asks for them (a
-// little ahead, in large reads) into a region that takes memory only where
-// it was read. An error while reading ends the data there, and
-// ThrowIfReadFailed then raises "Cannot open file ..." with its reason.
+// A picture file opened for reading, its bytes read as a decoder asks for
+// them (a little ahead, in large reads) into a region that takes memory only
+// where it was read. Anything that cannot be opened, or is not a regular
+// file (a directory, FIFO or device), fails at once with
+// "Cannot open file "<path>". <reason>" without ever blocking; an error
+// while reading ends the data there, and ThrowIfReadFailed raises the same
+// message with its reason.
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(const std::string& path);
