@@ -366,8 +366,10 @@ void MeasureMixedFolders(const fs::path& root, const std::string& tool) {
       // pixels than the decoder takes on.
       {"16384 PNG, progressive 14000 JPEG", {{"1.png", 16384, false}, {"2.jpg", 14000, true}}},
       {"two 8000 BMP", {{"1.bmp", 8000, false}, {"2.bmp", 8000, false}}},
-      {"8000 PNG, two 8000 JPEG", {{"1.png", 8000, false}, {"2.jpg", 8000, false}, {"3.jpg", 8000, true}}},
-      {"8000 PNG, JPEG, BMP", {{"1.png", 8000, false}, {"2.jpg", 8000, true}, {"3.bmp", 8000, false}}},
+      {"8000 PNG, two 8000 JPEG",
+       {{"1.png", 8000, false}, {"2.jpg", 8000, false}, {"3.jpg", 8000, true}}},
+      {"8000 PNG, JPEG, BMP",
+       {{"1.png", 8000, false}, {"2.jpg", 8000, true}, {"3.bmp", 8000, false}}},
       {"two progressive 14000 JPEG", {{"1.jpg", 14000, true}, {"2.jpg", 14000, true}}},
   };
   int index = 0;

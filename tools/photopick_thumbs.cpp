@@ -1,8 +1,9 @@
 // photopick-thumbs FOLDER OUTDIR [--face RRGGBB]: the thumbnail pass without
 // a window. Scans FOLDER and runs the same pass as the window over it,
-// writes OUTDIR/NNNN.ppm, prints "INDEX NAME DECODE_MS TILE_MS" per file and
-// "N files, TOTAL_MS ms" at the end. A failing file ends the pass with its
-// message alone on standard error and exit code 1.
+// writes OUTDIR/NNNN.ppm, prints "INDEX NAME DECODE_MS TILE_MS" per file
+// (NAME escaped, see EscapeName) and "N files, TOTAL_MS ms" at the end. A
+// failing file ends the pass with its message alone on standard error and
+// exit code 1.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "catalogue/image_file_list.h"
 #include "thumbs/thumbnail_pass.h"
+#include "tools/name_escape.h"
 #include "tools/ppm.h"
 
 namespace {
@@ -46,8 +48,8 @@ int RunPass(std::string folder, const std::string& outdir, pp::Rgb face) {
       [&](const pp::PassTile& done) {
         files.SetCurrent(done.index);
         pp::WritePpm(TilePath(outdir, done.index), done.tile);
-        std::printf("%d %s %.3f %.3f\n", done.index, files.CurrentFileName().c_str(),
-                    done.decode_ms, done.tile_ms);
+        std::printf("%d %s %.3f %.3f\n", done.index,
+                    pp::EscapeName(files.CurrentFileName()).c_str(), done.decode_ms, done.tile_ms);
         std::fflush(stdout);
         return true;
       });

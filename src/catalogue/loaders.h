@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/memory_gate.h"
 #include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/gif_image.h"
 #include "platform/codecs/jpeg_image.h"
@@ -35,8 +36,9 @@ class TPictureDecoders {
   explicit TPictureDecoders(const DecodeLimits& limits = {});
 
   // Reads the file at path and decodes it into target by KindOf, with the
-  // same messages as DecodeByKind.
-  void Decode(const std::string& path, PictureTarget& target);
+  // same messages as DecodeByKind. With a gate, the decoder's working
+  // memory is held in it while it decodes.
+  void Decode(const std::string& path, PictureTarget& target, MemoryGate* gate = nullptr);
   PictureDecoder& For(PictureKind kind);
 
  private:

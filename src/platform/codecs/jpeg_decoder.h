@@ -19,6 +19,11 @@ Size ReadJpegSize(ByteSource& in);
 // "JPEG error #<code>"; warnings are ignored. Rows a sampled target does not
 // keep are skipped without being converted.
 class JpegDecoder : public PictureDecoder {
+ public:
+  // A picture of several scans holds all its coefficients while it is
+  // decoded: as much as the picture, or more.
+  WorkingMemory Estimate(ByteSource& in) override;
+
  protected:
   void Run(ByteSource& in, PictureTarget& target) override;
 };

@@ -24,6 +24,12 @@ struct DecodeLimits {
   int64_t max_scan_pixels = int64_t{1} << 31;
 };
 
+// What decoding one file will hold at once, as far as its header tells.
+struct WorkingMemory {
+  int64_t picture_bytes = 0;  // the whole decoded picture
+  int64_t working_bytes = 0;  // the decoder's own buffers beside it, when large
+};
+
 // One picture format: the bytes of a file in, read as far as the picture
 // needs them, the picture out through a target, within the limits. A
 // decoder object may be reused for any number of files and keeps nothing of
@@ -47,6 +53,9 @@ class PictureDecoder {
     MemorySource in(data, size);
     Decode(in, target);
   }
+  // Reads the header only, leaving `in` to be decoded from the start; a
+  // header that cannot be read tells nothing (the decode says why).
+  virtual WorkingMemory Estimate(ByteSource& /*in*/) { return {}; }
   void SetLimits(const DecodeLimits& limits) { limits_ = limits; }
   const DecodeLimits& Limits() const { return limits_; }
 
