@@ -13,13 +13,11 @@ class BitReader {
   explicit BitReader(SubBlocks& data) : data_(data) {}
 
   bool Read(int bits, int& code) {
-    while (count_ < bits) {
-      uint8_t byte;
-      if (!data_.Next(byte)) return false;
-      buffer_ |= uint32_t(byte) << count_;
-      count_ += 8;
+    if (count_ < bits) {
+      data_.Refill(buffer_, count_);
+      if (count_ < bits) return false;
     }
-    code = int(buffer_ & ((1u << bits) - 1));
+    code = int(buffer_ & ((uint64_t{1} << bits) - 1));
     buffer_ >>= bits;
     count_ -= bits;
     return true;
@@ -27,7 +25,7 @@ class BitReader {
 
  private:
   SubBlocks& data_;
-  uint32_t buffer_ = 0;
+  uint64_t buffer_ = 0;
   int count_ = 0;
 };
 

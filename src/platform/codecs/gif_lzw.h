@@ -15,13 +15,14 @@ class SubBlocks {
  public:
   SubBlocks(ByteSource& in, uint64_t start) : in_(in), pos_(start) {}
 
-  // The next byte of the stream; false after the last one.
-  bool Next(uint8_t& byte) {
-    while (left_ == 0)
-      if (!NextBlock()) return false;
-    byte = *at_++;
-    --left_;
-    return true;
+  // Appends bytes of the stream to a bit buffer, least significant first,
+  // until it holds more than 56 bits or the stream has ended.
+  void Refill(uint64_t& buffer, int& count) {
+    for (; count <= 56; count += 8, ++at_, --left_) {
+      while (left_ == 0)
+        if (!NextBlock()) return;
+      buffer |= uint64_t(*at_) << count;
+    }
   }
   // Walks past the blocks that were not read, to the terminator; false when
   // the data ends first.
