@@ -210,8 +210,9 @@ class RleDecoder {
 
 }  // namespace
 
-// A whole picture starts out with every row zero and unwritten, so rows the
-// file does not hold cost no memory.
+// A whole picture whose file may lack rows (run-length coded, or shorter
+// than its rows) starts out with every row zero and unwritten, so the rows
+// the file does not hold cost no memory.
 void BmpDecoder::Run(ByteSource& in, PictureTarget& target) {
   if (in.Size() == 0) {
     target.Begin(0, 0, 24);
@@ -219,12 +220,14 @@ void BmpDecoder::Run(ByteSource& in, PictureTarget& target) {
   }
   BmpHeader h = ReadBmpHeader(in);
   target.Begin(h.width, h.height, h.bpp <= 8 ? h.bpp : 24, Limits().max_pixels);
-  if (!target.Sampled()) target.Bitmap().LeaveRowsUnwritten(0);
   target.Bitmap().Palette() = std::move(h.palette);
   if (h.width == 0 || h.height == 0) return;  // no rows to fill
   PixelSource src{in, h.pixel_offset, in.Size() - h.pixel_offset,
                   (uint64_t(h.width) * uint64_t(h.bpp) + 31) / 32 * 4};
-  if (h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4)
+  const bool rle = h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4;
+  if (!target.Sampled() && (rle || src.size < src.stride * uint64_t(h.height)))
+    target.Bitmap().LeaveRowsUnwritten(0);
+  if (rle)
     RleDecoder(src, h, target).Run();
   else
     ReadRows(src, h, target);
