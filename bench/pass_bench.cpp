@@ -349,6 +349,7 @@ struct LargeFile {
 struct MixedFolder {
   const char* name;
   std::vector<LargeFile> files;
+  const char* threads = nullptr;  // decoding threads; one per core when null
 };
 
 void WriteLarge(const fs::path& path, const LargeFile& f, int seed) {
@@ -371,6 +372,9 @@ void MeasureMixedFolders(const fs::path& root, const std::string& tool) {
       {"8000 PNG, JPEG, BMP",
        {{"1.png", 8000, false}, {"2.jpg", 8000, true}, {"3.bmp", 8000, false}}},
       {"two progressive 14000 JPEG", {{"1.jpg", 14000, true}, {"2.jpg", 14000, true}}},
+      {"four progressive 8000 JPEG on 4 threads",
+       {{"1.jpg", 8000, true}, {"2.jpg", 8000, true}, {"3.jpg", 8000, true}, {"4.jpg", 8000, true}},
+       "4"},
   };
   int index = 0;
   for (const MixedFolder& folder : folders) {
@@ -384,7 +388,9 @@ void MeasureMixedFolders(const fs::path& root, const std::string& tool) {
       largest = std::max<uint64_t>(largest, uint64_t(f.side) * uint64_t(f.side) * 3);
       bytes += fs::file_size(dir / f.name);
     }
-    const long rss = RunProcess({tool, dir.string(), (dir / "out").string()});
+    std::vector<std::string> argv = {tool, dir.string(), (dir / "out").string()};
+    if (folder.threads) argv.insert(argv.end(), {"--threads", folder.threads});
+    const long rss = RunProcess(argv);
     const double bound_kib = double(2 * largest) / 1024 + 50 * 1024;
     std::printf("%s (%.1f MB of files): photopick-thumbs peak %ld KiB, bound %.0f KiB\n",
                 folder.name, double(bytes) / 1e6, rss, bound_kib);

@@ -194,7 +194,9 @@ void WriteLarge(const std::string& path, int side, int seed) {
 }
 
 // The pass keeps at most two decoded pictures' worth (the folder's largest)
-// and 50 MB, whatever the mix of formats.
+// and 50 MB, whatever the mix of formats and however many threads decode:
+// four threads over four progressive pictures, whose buffers are each as
+// large as a picture, take turns.
 TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
   if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
   constexpr int kSide = 4096;
@@ -204,7 +206,7 @@ TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
       {{"1.bmp", "2.bmp"}},
       {{"1.png", "2.jpg", "p3.jpg"}},
       {{"1.png", "p2.jpg", "3.bmp"}},
-      {{"p1.jpg", "p2.jpg", "p3.jpg"}},
+      {{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"}},
   };
   for (const MixedFolder& folder : folders) {
     test::TempDir dir;
@@ -215,7 +217,8 @@ TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
       listed += name + " ";
     }
     std::filesystem::create_directory(dir / "out");
-    const test::ChildRun run = launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out"});
+    const test::ChildRun run =
+        launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out", "--threads", "4"});
     EXPECT_EQ(run.exit_code, 0) << listed << run.err;
     EXPECT_LE(run.peak_kib, bound) << listed << "peak resident KiB";
   }
