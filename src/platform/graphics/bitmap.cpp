@@ -46,11 +46,10 @@ void TBitmap::Reshape(int width, int height, int bpp, int64_t max_pixels) {
 
 void TBitmap::Clear() { *this = TBitmap(); }
 
+// Reshape has already given a picture that grew fresh storage, which takes
+// memory only where rows are written; storage it kept is in memory anyway.
 void TBitmap::LeaveRowsUnwritten(uint8_t fill) {
   if (Empty()) return;
-  const size_t bytes = pixels_.size();
-  PixelBuffer().swap(pixels_);
-  pixels_.resize(bytes);
   unwritten_.assign(size_t(height_), true);
   unwritten_count_ = height_;
   fill_row_.assign(stride_, fill);

@@ -41,10 +41,10 @@ class TBitmap {
   // decoders that write every pixel. The size is checked against
   // max_pixels first.
   void Reshape(int width, int height, int bpp, int64_t max_pixels = kMaxPixels);
-  // Every row now reads as `fill` bytes until it is written, and takes no
-  // memory until then: the storage is given up for fresh memory that the
-  // system supplies as rows are written. For decoders that know which rows
-  // the data leaves blank.
+  // Every row now reads as `fill` bytes until it is written, and nothing is
+  // written to it until then, so the fresh storage of a picture larger than
+  // the last one takes memory only as rows are written. For decoders that
+  // know which rows the data leaves blank.
   void LeaveRowsUnwritten(uint8_t fill);
   // Whether every row is in the storage, one after another from
   // ScanLine(0); false while some rows are left unwritten.
