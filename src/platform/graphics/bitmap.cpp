@@ -13,7 +13,8 @@ constexpr size_t kKeptSlack = size_t(1) << 20;
 }  // namespace
 
 void CheckPictureSize(int64_t width, int64_t height, int64_t max_pixels) {
-  if (width < 0 || height < 0 || (height > 0 && width > max_pixels / height))
+  if (width < 0 || height < 0 || width > max_pixels || height > max_pixels ||
+      (height > 0 && width > max_pixels / height))
     throw Error("Picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels)");
 }

@@ -16,7 +16,9 @@ struct Rgb {
 // Largest picture any decoder may allocate; checked before allocation.
 inline constexpr int64_t kMaxPixels = int64_t{1} << 28;
 
-// Throws pp::Error when a w x h picture exceeds max_pixels or a side is negative.
+// Throws pp::Error when a w x h picture exceeds max_pixels, a side is
+// negative, or a side alone exceeds max_pixels: a picture without rows may
+// not claim rows wider than any picture may have.
 void CheckPictureSize(int64_t width, int64_t height, int64_t max_pixels = kMaxPixels);
 
 using PixelBuffer = ByteBuffer;

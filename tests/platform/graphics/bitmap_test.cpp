@@ -12,6 +12,9 @@ TEST(Bitmap, RefusesPicturesBeyondTheCapBeforeAllocating) {
   b.SetSize(3, 2, 24);
   EXPECT_THROW(b.SetSize(65535, 65535, 24), Error);
   EXPECT_THROW(b.SetSize(-1, 5, 8), Error);
+  EXPECT_THROW(b.SetSize((1 << 28) + 1, 0, 24), Error);  // no rows, but each one too wide
+  EXPECT_THROW(CheckPictureSize(0, int64_t{1} << 23, int64_t{1} << 22), Error);
+  EXPECT_NO_THROW(CheckPictureSize(int64_t{1} << 22, 0, int64_t{1} << 22));
   try {
     b.SetSize(1 << 16, 1 << 13, 8);
   } catch (const Error& e) {
