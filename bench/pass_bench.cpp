@@ -27,6 +27,7 @@
 #include <jpeglib.h>
 
 #include "catalogue/image_file_list.h"
+#include "corpus/large_pictures.h"
 #include "corpus/picture_corpus.h"
 #include "thumbs/thumbnail_pass.h"
 #include "thumbs/tile.h"
@@ -337,6 +338,68 @@ void CompareWithOtherThumbnailers(const fs::path& jpegs, const fs::path& out) {
   }
 }
 
+// ---- peak memory of the pass over folders that mix large pictures ----
+
+struct LargeFile {
+  const char* name;  // its extension picks the writer
+  int side;          // a square picture
+  bool progressive;  // JPEG only
+};
+
+struct MixedFolder {
+  const char* name;
+  std::vector<LargeFile> files;
+  const char* threads = nullptr;  // decoding threads; one per core when null
+};
+
+void WriteLarge(const fs::path& path, const LargeFile& f, int seed) {
+  const std::string ext = path.extension().string();
+  if (ext == ".png") pp::corpus::WritePlainPng(path.string(), f.side, f.side, seed);
+  if (ext == ".jpg") pp::corpus::WritePlainJpeg(path.string(), f.side, f.side, f.progressive, seed);
+  if (ext == ".bmp") pp::corpus::WritePlainBmp(path.string(), f.side, f.side, seed);
+}
+
+// The pass may hold at most two decoded pictures' worth (the largest of the
+// folder, 24 bits per pixel) and 50 MB besides, whatever the formats.
+void MeasureMixedFolders(const fs::path& root, const std::string& tool) {
+  const MixedFolder folders[] = {
+      // A progressive picture above 214 megapixels has more scans times
+      // pixels than the decoder takes on.
+      {"16384 PNG, progressive 14000 JPEG", {{"1.png", 16384, false}, {"2.jpg", 14000, true}}},
+      {"two 8000 BMP", {{"1.bmp", 8000, false}, {"2.bmp", 8000, false}}},
+      {"8000 PNG, two 8000 JPEG",
+       {{"1.png", 8000, false}, {"2.jpg", 8000, false}, {"3.jpg", 8000, true}}},
+      {"8000 PNG, JPEG, BMP",
+       {{"1.png", 8000, false}, {"2.jpg", 8000, true}, {"3.bmp", 8000, false}}},
+      {"two progressive 14000 JPEG", {{"1.jpg", 14000, true}, {"2.jpg", 14000, true}}},
+      {"four progressive 8000 JPEG on 4 threads",
+       {{"1.jpg", 8000, true}, {"2.jpg", 8000, true}, {"3.jpg", 8000, true}, {"4.jpg", 8000, true}},
+       "4"},
+  };
+  int index = 0;
+  for (const MixedFolder& folder : folders) {
+    const fs::path dir = root / ("mixed" + std::to_string(index++));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    uint64_t largest = 0, bytes = 0;
+    int seed = 0;
+    for (const LargeFile& f : folder.files) {
+      WriteLarge(dir / f.name, f, ++seed);
+      largest = std::max<uint64_t>(largest, uint64_t(f.side) * uint64_t(f.side) * 3);
+      bytes += fs::file_size(dir / f.name);
+    }
+    std::vector<std::string> argv = {tool, dir.string(), (dir / "out").string()};
+    if (folder.threads) argv.insert(argv.end(), {"--threads", folder.threads});
+    const long rss = RunProcess(argv);
+    const double bound_kib = double(2 * largest) / 1024 + 50 * 1024;
+    std::printf("%s (%.1f MB of files): photopick-thumbs peak %ld KiB, bound %.0f KiB\n",
+                folder.name, double(bytes) / 1e6, rss, bound_kib);
+    std::printf("ratio memory/(2 largest pictures + 50 MB) %s: %.2f (target <= 1.00)\n",
+                folder.name, double(rss) / bound_kib);
+    if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(dir);
+  }
+}
+
 void Generate(const fs::path& root) {
   using namespace pp::corpus;
   char name[32];
@@ -360,11 +423,18 @@ void Generate(const fs::path& root) {
 
 }  // namespace
 
-int main() {
+// "pass_bench memory [TOOL]" measures only the mixed folders, with another
+// build of photopick-thumbs if given.
+int main(int argc, char** argv) {
   Launcher processes;
   launcher = &processes;
   const fs::path root = fs::temp_directory_path() / "photopick-pass-bench";
   fs::remove_all(root);
+  if (argc > 1 && std::string(argv[1]) == "memory") {
+    MeasureMixedFolders(root, argc > 2 ? argv[2] : PP_THUMBS_TOOL);
+    if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);
+    return 0;
+  }
   for (const char* dir : {"jpeg", "png", "gif", "bmp", "out"}) fs::create_directories(root / dir);
   std::printf("generating the folders in %s\n", root.c_str());
   Generate(root);
@@ -377,6 +447,7 @@ int main() {
   };
   for (const Format& format : formats) ComparePassWithLoop(root / format.name, format);
   CompareWithOtherThumbnailers(root / "jpeg", root / "out");
+  MeasureMixedFolders(root, PP_THUMBS_TOOL);
   if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);
   return 0;
 }

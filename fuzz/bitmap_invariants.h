@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -24,8 +25,17 @@ inline void CheckBitmap(const TBitmap& b) {
   }
   Check(b.Bpp() == 1 || b.Bpp() == 4 || b.Bpp() == 8);
   Check(b.Palette().size() <= 256);
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) Check(size_t(b.IndexAt(x, y)) < b.Palette().size());
+  // Row by row: the largest index of each row against the palette.
+  const int bpp = b.Bpp(), mask = (1 << bpp) - 1;
+  for (int y = 0; y < b.Height(); ++y) {
+    const uint8_t* row = b.ScanLine(y);
+    int largest = 0;
+    for (int x = 0; x < b.Width(); ++x) {
+      const size_t bit = size_t(x) * size_t(bpp);
+      largest = std::max(largest, (row[bit >> 3] >> (8 - bpp - int(bit & 7))) & mask);
+    }
+    Check(size_t(largest) < b.Palette().size());
+  }
 }
 
 }  // namespace pp::fuzz

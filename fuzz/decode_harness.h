@@ -13,12 +13,17 @@ namespace pp::fuzz {
 
 // Pictures above this only spend the fuzzer's time on rows of a tiny file;
 // the decoders refuse them with the same message as pictures above the
-// program's own cap, which the unit tests cover.
+// program's own cap, which the unit tests cover. With these limits one
+// input holds at most a few pictures of 12 MB (whole, sampled, and a JPEG's
+// coefficients) beside the library's own buffers: well within the 256 MB
+// resident limit fuzz/run sets.
 inline constexpr int64_t kFuzzMaxPixels = int64_t{1} << 22;
 
 inline DecodeLimits FuzzLimits() {
   DecodeLimits limits;
   limits.max_pixels = kFuzzMaxPixels;
+  limits.max_library_memory = 64L << 20;
+  limits.max_scan_pixels = kFuzzMaxPixels * 16;
   return limits;
 }
 

@@ -1,8 +1,9 @@
-// photopick-thumbs FOLDER OUTDIR [--face RRGGBB]: the thumbnail pass without
-// a window. Scans FOLDER and runs the same pass as the window over it,
-// writes OUTDIR/NNNN.ppm, prints "INDEX NAME DECODE_MS TILE_MS" per file and
-// "N files, TOTAL_MS ms" at the end. A failing file ends the pass with its
-// message alone on standard error and exit code 1.
+// photopick-thumbs FOLDER OUTDIR [--face RRGGBB] [--threads N]: the thumbnail
+// pass without a window. Scans FOLDER and runs the same pass as the window
+// over it (on N decoding threads instead of one per core, if given), writes OUTDIR/NNNN.ppm, prints
+// "INDEX NAME DECODE_MS TILE_MS" per file (NAME escaped, see EscapeName) and "N files, TOTAL_MS ms"
+// at the end. A failing file ends the pass with its message alone on standard error and exit
+// code 1.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "catalogue/image_file_list.h"
 #include "thumbs/thumbnail_pass.h"
+#include "tools/name_escape.h"
 #include "tools/ppm.h"
 
 namespace {
@@ -35,19 +37,46 @@ std::string TilePath(const std::string& outdir, int index) {
   return outdir + name;
 }
 
-int RunPass(std::string folder, const std::string& outdir, pp::Rgb face) {
+bool ParseThreads(const std::string& text, int& threads) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  threads = std::atoi(text.c_str());
+  return threads > 0;
+}
+
+struct Options {
+  pp::Rgb face{0xF0, 0xF0, 0xF0};
+  int threads = 0;  // one per core
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  if (argc < 3) return false;
+  for (int i = 3; i < argc; i += 2) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc) return false;
+    if (name == "--face" && !ParseFace(argv[i + 1], o.face)) return false;
+    if (name == "--threads" && !ParseThreads(argv[i + 1], o.threads)) return false;
+    if (name != "--face" && name != "--threads") return false;
+  }
+  return true;
+}
+
+int RunPass(std::string folder, const std::string& outdir, const Options& options) {
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   pp::TImageFileList files;
   files.ScanFolder(folder);
-  pp::TThumbnailPass pass;
+  pp::TThumbnailPass::Options pass_options;
+  pass_options.threads = options.threads;
+  pp::TThumbnailPass pass(pass_options);
+  const pp::Rgb face = options.face;
   Clock::time_point pass_start = Clock::now();
   pass.Run(
       files.Paths(), [face] { return face; },
       [&](const pp::PassTile& done) {
         files.SetCurrent(done.index);
         pp::WritePpm(TilePath(outdir, done.index), done.tile);
-        std::printf("%d %s %.3f %.3f\n", done.index, files.CurrentFileName().c_str(),
-                    done.decode_ms, done.tile_ms);
+        std::printf("%d %s %.3f %.3f\n", done.index,
+                    pp::EscapeName(files.CurrentFileName()).c_str(), done.decode_ms, done.tile_ms);
         std::fflush(stdout);
         return true;
       });
@@ -58,15 +87,13 @@ int RunPass(std::string folder, const std::string& outdir, pp::Rgb face) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  pp::Rgb face{0xF0, 0xF0, 0xF0};
-  bool ok =
-      argc == 3 || (argc == 5 && std::string(argv[3]) == "--face" && ParseFace(argv[4], face));
-  if (!ok) {
-    std::fprintf(stderr, "usage: photopick-thumbs FOLDER OUTDIR [--face RRGGBB]\n");
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: photopick-thumbs FOLDER OUTDIR [--face RRGGBB] [--threads N]\n");
     return 2;
   }
   try {
-    return RunPass(argv[1], argv[2], face);
+    return RunPass(argv[1], argv[2], options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -1,6 +1,9 @@
 #include "catalogue/loaders.h"
 
+#include <optional>
+
 #include "catalogue/image_file_list.h"
+#include "platform/error.h"
 #include "platform/files/files.h"
 
 namespace pp {
@@ -61,14 +64,25 @@ PictureDecoder& TPictureDecoders::For(PictureKind kind) {
   return bmp_;
 }
 
-void TPictureDecoders::Decode(const std::string& path, PictureTarget& target) {
+void TPictureDecoders::Decode(const std::string& path, PictureTarget& target, MemoryGate* gate) {
+  std::optional<FileSource> in;
   try {
-    ReadPictureFile(path, file_);
+    in.emplace(path);
   } catch (...) {
     target.Bitmap().Clear();
     throw;
   }
-  For(KindOf(path)).Decode(file_.data(), file_.size(), target);
+  PictureDecoder& decoder = For(KindOf(path));
+  if (!gate) return decoder.Decode(*in, target);
+  const WorkingMemory need = decoder.Estimate(*in);
+  if (!gate->Enter(need)) throw Error("The pass has ended");
+  try {
+    decoder.Decode(*in, target);
+  } catch (...) {
+    gate->Leave(need.working_bytes);
+    throw;
+  }
+  gate->Leave(need.working_bytes);
 }
 
 }  // namespace pp

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/byte_buffer.h"
+#include "catalogue/memory_gate.h"
 #include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/gif_image.h"
 #include "platform/codecs/jpeg_image.h"
@@ -28,15 +28,17 @@ PictureKind KindOf(const std::string& name);
 void DecodeByKind(const std::string& path, TJPEGImage& jpeg, TGIFImage& gif, TPNGObject& png,
                   TBitmap& bitmap);
 
-// One decoder of each kind and a buffer for the file, all reused from file
-// to file: what one thread of a thumbnail pass decodes with.
+// One decoder of each kind, reused from file to file: what one thread of a
+// thumbnail pass decodes with. Each file is read only as far as its decoder
+// asks, and nothing of it is kept afterwards.
 class TPictureDecoders {
  public:
   explicit TPictureDecoders(const DecodeLimits& limits = {});
 
   // Reads the file at path and decodes it into target by KindOf, with the
-  // same messages as DecodeByKind.
-  void Decode(const std::string& path, PictureTarget& target);
+  // same messages as DecodeByKind. With a gate, the decoder's working
+  // memory is held in it while it decodes.
+  void Decode(const std::string& path, PictureTarget& target, MemoryGate* gate = nullptr);
   PictureDecoder& For(PictureKind kind);
 
  private:
@@ -44,7 +46,6 @@ class TPictureDecoders {
   GifDecoder gif_;
   PngDecoder png_;
   BmpDecoder bmp_;
-  ByteBuffer file_;
 };
 
 }  // namespace pp

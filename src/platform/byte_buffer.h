@@ -30,11 +30,4 @@ struct UninitializedAllocator : std::allocator<T> {
 
 using ByteBuffer = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
-// Resizes buffer to size bytes of unspecified content. A buffer that must
-// grow is dropped first, so its old bytes are not copied over.
-inline void ResizeForOverwrite(ByteBuffer& buffer, size_t size) {
-  if (size > buffer.capacity()) ByteBuffer().swap(buffer);
-  buffer.resize(size);
-}
-
 }  // namespace pp

@@ -22,6 +22,9 @@ using Clock = std::chrono::steady_clock;
 // workers can run far enough ahead to stay busy while the thread that takes
 // the tiles is off the processor.
 constexpr int kAheadPerThread = 16;
+// Working memory the threads may hold beyond twice the largest picture: the
+// rest of the pass's own memory fits in what is left of 50 MB.
+constexpr int64_t kMemorySlack = int64_t(32) << 20;
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -80,6 +83,7 @@ class Crew {
       stop_ = true;
     }
     claimable_.notify_all();
+    gate_.Close();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
   }
@@ -112,7 +116,7 @@ class Crew {
     made.failure = nullptr;
     try {
       PictureTarget target(made.sampled, TilePictureSize);
-      decoders.Decode(paths_[size_t(made.index)], target);
+      decoders.Decode(paths_[size_t(made.index)], target, &gate_);
       made.picture = {target.Width(), target.Height()};
     } catch (...) {
       made.failure = std::current_exception();
@@ -125,6 +129,7 @@ class Crew {
   std::mutex mutex_;
   std::condition_variable claimable_, ready_;
   std::vector<Decoded> slots_;
+  MemoryGate gate_{kMemorySlack};
   int next_ = 0, handed_ = 0;
   bool stop_ = false;
   std::vector<std::thread> threads_;

@@ -26,6 +26,10 @@ struct PassTile {
 // the same as with one decoder on one thread: the same tiles, in order; the
 // first file that fails ends the pass with its exception after the tiles
 // before it were handed over, and work on later files is dropped unseen.
+// Files whose decoding holds much memory (multi-scan JPEG pictures) are
+// decoded side by side only while their buffers together stay within twice
+// the largest picture announced so far, so the pass's peak memory does not
+// grow with the number of cores.
 class TThumbnailPass {
  public:
   struct Options {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -89,7 +91,115 @@ Bytes HugeJpeg() {
   return jpeg;
 }
 
+void PutLe16(Bytes& b, int v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+
+// Codes packed least significant bit first, into sub-blocks of 255 bytes.
+class CodeWriter {
+ public:
+  void Put(int code, int bits) {
+    acc_ |= uint64_t(code) << count_;
+    count_ += bits;
+    for (; count_ >= 8; count_ -= 8, acc_ >>= 8) bytes_.push_back(uint8_t(acc_));
+  }
+  void AppendBlocks(Bytes& out) {
+    if (count_ > 0) bytes_.push_back(uint8_t(acc_));
+    for (size_t at = 0; at < bytes_.size(); at += 255) {
+      const size_t n = std::min<size_t>(255, bytes_.size() - at);
+      out.push_back(uint8_t(n));
+      out.insert(out.end(), bytes_.begin() + long(at), bytes_.begin() + long(at + n));
+    }
+    out.push_back(0);
+  }
+
+ private:
+  Bytes bytes_;
+  uint64_t acc_ = 0;
+  int count_ = 0;
+};
+
+// LZW codes for `pixels` pixels of index 0 at minimum code size 2, each code
+// the longest string the table holds: while the table grows each code is
+// the entry the decoder is about to add (one pixel longer than the last),
+// then the longest entry again and again. Code widths follow the decoder.
+void PlainLzw(uint64_t pixels, CodeWriter& out) {
+  constexpr int kClear = 4, kEnd = 5, kTable = 4096;
+  int next = kClear + 2, bits = 3, prev = -1;
+  auto emit = [&](int code) {
+    out.Put(code, bits);
+    if (prev >= 0 && next < kTable) ++next;
+    prev = code;
+    if (next >= (1 << bits) && bits < 12) ++bits;
+  };
+  // Code c >= 6 stands for c - 4 pixels; code 0 for one.
+  auto code_of = [](uint64_t length) { return length == 1 ? 0 : int(length) + 4; };
+  emit(kClear);
+  prev = -1;
+  uint64_t length = 1;
+  for (uint64_t left = pixels; left > 0;) {
+    const uint64_t longest = uint64_t(next < kTable ? next : kTable - 1) - 4;
+    length = std::min({length, longest, left});
+    emit(code_of(length));
+    left -= length;
+    ++length;
+  }
+  emit(kEnd);
+}
+
 }  // namespace
+
+Bytes GifPlainFrame(int screen_width, int screen_height, int frame_width, int frame_height,
+                    bool interlaced) {
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
+  PutLe16(gif, screen_width);
+  PutLe16(gif, screen_height);
+  gif.insert(gif.end(), {0x80, 0, 0, 10, 20, 30, 200, 100, 50});  // two colours
+  gif.push_back(0x2C);
+  PutLe16(gif, 0);
+  PutLe16(gif, 0);
+  PutLe16(gif, frame_width);
+  PutLe16(gif, frame_height);
+  gif.push_back(interlaced ? 0x40 : 0);
+  gif.push_back(2);  // minimum code size
+  CodeWriter codes;
+  PlainLzw(uint64_t(frame_width) * uint64_t(frame_height), codes);
+  codes.AppendBlocks(gif);
+  gif.push_back(0x3B);
+  return gif;
+}
+
+Bytes GifScreenOnly(int width, int height) {
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
+  PutLe16(gif, width);
+  PutLe16(gif, height);
+  gif.insert(gif.end(), {0x81, 0, 0});  // four colours
+  gif.insert(gif.end(), {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
+  gif.push_back(0x3B);
+  return gif;
+}
+
+Bytes BmpHeaderOnly(int width, int height) {
+  Bytes bmp(54, 0);
+  auto le32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  le32(2, 54);
+  le32(10, 54);
+  le32(14, 40);
+  le32(18, uint32_t(width));
+  le32(22, uint32_t(height));
+  bmp[26] = 1;
+  bmp[28] = 24;
+  return bmp;
+}
+
+void PadWithHole(const std::string& path, uint64_t size) {
+  if (truncate(path.c_str(), off_t(size)) != 0) ADD_FAILURE() << "cannot pad " << path;
+}
 
 std::vector<HostileEntry> MakeHostileEntries(const std::string& folder) {
   namespace fs = std::filesystem;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,22 @@ struct HostileEntry {
 // says what each must give. "gone.png" is made too, for the caller to
 // remove between the scan and the decode.
 std::vector<HostileEntry> MakeHostileEntries(const std::string& folder);
+
+// Files that cost far more than they show.
+//
+// A GIF whose screen is screen_width x screen_height, with a two-colour
+// table, and whose only frame lies at (0, 0), frame_width x frame_height,
+// all of index 0 (colour 10, 20, 30), with LZW data for every pixel of it:
+// about 1.5 MB for 65535 x 65535.
+std::vector<uint8_t> GifPlainFrame(int screen_width, int screen_height, int frame_width,
+                                   int frame_height, bool interlaced);
+// A GIF screen with a four-colour table and no frame: 26 bytes.
+std::vector<uint8_t> GifScreenOnly(int width, int height);
+// The headers of a 24-bit bitmap file of width x height, without pixels:
+// 54 bytes.
+std::vector<uint8_t> BmpHeaderOnly(int width, int height);
+// Makes the file at path `size` bytes long; what follows its content is a
+// hole that takes no room on disk.
+void PadWithHole(const std::string& path, uint64_t size);
 
 }  // namespace pp::test

@@ -26,11 +26,11 @@ constexpr const char* kReadError = "Stream read error";
 // Bounds-checked little-endian reads; running off the end is a read error.
 class Cursor {
  public:
-  Cursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  explicit Cursor(ByteSource& in) : in_(in) {}
   size_t Position() const { return pos_; }
-  const uint8_t* Here() const { return data_ + pos_; }
+  const uint8_t* Here() const { return in_.Data() + pos_; }
   void Need(uint64_t bytes) const {
-    if (bytes > size_ - pos_) FailBmpReadError();
+    if (!in_.At(pos_, bytes)) FailBmpReadError();
   }
   uint32_t U16() { return uint32_t(Take(2)); }
   uint32_t U32() { return uint32_t(Take(4)); }
@@ -43,13 +43,13 @@ class Cursor {
  private:
   uint64_t Take(int bytes) {
     Need(uint64_t(bytes));
+    const uint8_t* p = Here();
     uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint64_t(data_[pos_ + size_t(i)]) << (8 * i);
+    for (int i = 0; i < bytes; ++i) v |= uint64_t(p[i]) << (8 * i);
     pos_ += size_t(bytes);
     return v;
   }
-  const uint8_t* data_;
-  size_t size_;
+  ByteSource& in_;
   size_t pos_ = 0;
 };
 
@@ -144,10 +144,10 @@ uint64_t DefaultColors(int bpp) { return bpp <= 8 ? uint64_t{1} << bpp : 0; }
 
 }  // namespace
 
-BmpHeader ReadBmpHeader(const uint8_t* data, size_t size) {
-  Cursor in(data, size);
+BmpHeader ReadBmpHeader(ByteSource& source) {
+  Cursor in(source);
   in.Need(kFileHeaderSize);
-  if (data[0] != 'B' || data[1] != 'M') FailBmpNotValid();
+  if (in.Here()[0] != 'B' || in.Here()[1] != 'M') FailBmpNotValid();
   in.Skip(kFileHeaderSize);
   uint32_t header_size = in.U32();
   BmpHeader h;

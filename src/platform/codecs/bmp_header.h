@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/byte_source.h"
 #include "platform/graphics/bitmap.h"
 
 namespace pp {
@@ -25,7 +26,7 @@ struct BmpHeader {
 // Reads the file header, the info header, the bit-field masks and the colour
 // table. Throws "Stream read error" when the file ends inside them and
 // "Bitmap image is not valid" for a header that cannot be decoded.
-BmpHeader ReadBmpHeader(const uint8_t* data, size_t size);
+BmpHeader ReadBmpHeader(ByteSource& in);
 
 // The shared messages of the bitmap-file reader.
 [[noreturn]] void FailBmpNotValid();

@@ -20,8 +20,9 @@ enum RleEscape : uint8_t { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
 // Rows are stored bottom-up unless the height was negative, each padded to
 // four bytes.
 struct PixelSource {
-  const uint8_t* data;
-  size_t size;
+  ByteSource& in;
+  uint64_t offset;  // of the pixel data in the file
+  uint64_t size;    // bytes of pixel data the file holds
   uint64_t stride;
   int FileRowToY(int row, const BmpHeader& h) const {
     return h.top_down ? row : h.height - 1 - row;
@@ -32,8 +33,10 @@ size_t RowBytes(const BmpHeader& h) {
   return h.bpp <= 8 ? (size_t(h.width) * size_t(h.bpp) + 7) / 8 : size_t(h.width) * 3;
 }
 
-// Zeroes the rows of file rows [from, to) that the target keeps.
+// Zeroes the rows of file rows [from, to) that the target keeps, unless the
+// bitmap leaves them unwritten.
 void BlankRows(PictureTarget& target, const BmpHeader& h, int from, int to) {
+  if (!target.Sampled()) return;
   const int y0 = h.top_down ? from : h.height - to, y1 = h.top_down ? to : h.height - from;
   for (int y = target.NextRow(y0); y < y1; y = target.NextRow(y + 1)) {
     std::memset(target.Row(y), 0, RowBytes(h));
@@ -80,23 +83,25 @@ size_t ConvertDirectRow(const uint8_t* in, size_t in_bytes, uint8_t* out, const 
   return count;
 }
 
-// Uncompressed rows; rows (or the end of a row) that the file does not hold
-// are zero.
+// Uncompressed rows, each read from the file only if the target keeps it;
+// rows (or the end of a row) that the file does not hold are zero, and a
+// whole picture leaves the rows it lacks unwritten.
 void ReadRows(const PixelSource& src, const BmpHeader& h, PictureTarget& target) {
   Channel channels[3] = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
   const size_t row_bytes = RowBytes(h);
+  std::vector<uint8_t> packed(h.bpp > 8 ? size_t(std::min(src.stride, src.size)) : 0);
   for (int y = target.NextRow(0); y < h.height; y = target.NextRow(y + 1)) {
     const uint64_t start = uint64_t(src.FileRowToY(y, h)) * src.stride;
     const size_t avail =
         start < src.size ? size_t(std::min<uint64_t>(src.stride, src.size - start)) : 0;
-    const uint8_t* in = src.data + std::min<uint64_t>(start, src.size);
+    if (avail == 0 && !target.Sampled()) continue;
     uint8_t* out = target.Row(y);
     size_t written = 0;
     if (h.bpp <= 8) {
-      written = std::min(avail, row_bytes);
-      std::memcpy(out, in, written);
+      written = src.in.Copy(src.offset + start, out, std::min(avail, row_bytes));
     } else {
-      written = ConvertDirectRow(in, avail, out, h, channels) * 3;
+      const size_t got = src.in.Copy(src.offset + start, packed.data(), avail);
+      written = ConvertDirectRow(packed.data(), got, out, h, channels) * 3;
     }
     std::memset(out + written, 0, row_bytes - written);
     target.EndRow(y);
@@ -112,8 +117,8 @@ class RleDecoder {
 
   void Run() {
     Enter();
-    while (pos_ + 2 <= src_.size && row_ < h_.height) {
-      uint8_t count = src_.data[pos_], value = src_.data[pos_ + 1];
+    while (Has(2) && row_ < h_.height) {
+      uint8_t count = Byte(0), value = Byte(1);
       pos_ += 2;
       if (count) {
         Repeat(count, value);
@@ -122,8 +127,8 @@ class RleDecoder {
       } else if (value == kEndOfBitmap) {
         break;
       } else if (value == kDelta) {
-        if (pos_ + 2 > src_.size) break;
-        MoveTo(std::min(x_ + src_.data[pos_], h_.width), row_ + src_.data[pos_ + 1]);
+        if (!Has(2)) break;
+        MoveTo(std::min(x_ + Byte(0), h_.width), row_ + Byte(1));
         pos_ += 2;
       } else {
         Literal(value);
@@ -133,11 +138,29 @@ class RleDecoder {
   }
 
  private:
+  // Whether the next n bytes are in the file, read as they are needed.
+  bool Has(size_t n) { return src_.in.At(src_.offset + pos_, n) != nullptr; }
+  int Byte(size_t at) const { return src_.in.Data()[src_.offset + pos_ + at]; }
+  // How many of the next n bytes the file holds, all of them made readable.
+  size_t Held(size_t n) {
+    for (;;) {
+      const uint64_t end = src_.in.Size(), at = src_.offset + pos_;
+      const size_t held = at < end ? size_t(std::min<uint64_t>(n, end - at)) : 0;
+      if (Has(held)) return held;
+    }
+  }
+
+  // A whole picture's row is written only once a pixel lands in it; a
+  // sampled one is always written, its buffer being reused.
   void Enter() {
-    if (row_ >= h_.height) return;
-    const int y = src_.FileRowToY(row_, h_);
-    row_out_ = target_.Wants(y) ? target_.Row(y) : nullptr;
-    if (row_out_) std::memset(row_out_, 0, RowBytes(h_));
+    src_.in.Drop(src_.offset + pos_);
+    wanted_ = row_ < h_.height && target_.Wants(src_.FileRowToY(row_, h_));
+    if (target_.Sampled()) Open();
+  }
+  void Open() {
+    if (!wanted_ || row_out_) return;
+    row_out_ = target_.Row(src_.FileRowToY(row_, h_));
+    std::memset(row_out_, 0, RowBytes(h_));
   }
   void MoveTo(int x, int row) {
     if (row != row_) {
@@ -152,6 +175,7 @@ class RleDecoder {
   void Put(int index) {
     // Pixels past the right edge are dropped, not wrapped to the next row.
     if (x_ >= h_.width) return;
+    Open();
     if (row_out_ && nibbles_)
       row_out_[x_ >> 1] |= uint8_t((index & 0x0F) << (x_ & 1 ? 0 : 4));
     else if (row_out_)
@@ -164,10 +188,11 @@ class RleDecoder {
   // An absolute run of count pixels, padded to a whole number of words.
   void Literal(int count) {
     size_t bytes = nibbles_ ? size_t(count + 1) / 2 : size_t(count);
+    const size_t held = Held(bytes);
     for (int i = 0; i < count; ++i) {
-      size_t at = pos_ + (nibbles_ ? size_t(i) / 2 : size_t(i));
-      if (at >= src_.size) break;
-      uint8_t b = src_.data[at];
+      size_t at = nibbles_ ? size_t(i) / 2 : size_t(i);
+      if (at >= held) break;
+      uint8_t b = uint8_t(Byte(at));
       Put(nibbles_ ? (i & 1 ? b & 0x0F : b >> 4) : b);
     }
     pos_ += bytes + (bytes & 1);
@@ -177,6 +202,7 @@ class RleDecoder {
   const BmpHeader& h_;
   PictureTarget& target_;
   bool nibbles_;
+  bool wanted_ = false;
   uint8_t* row_out_ = nullptr;
   size_t pos_ = 0;
   int x_ = 0, row_ = 0;
@@ -184,26 +210,34 @@ class RleDecoder {
 
 }  // namespace
 
-void BmpDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
-  if (size == 0) {
+// A whole picture whose file may lack rows (run-length coded, or shorter
+// than its rows) starts out with every row zero and unwritten, so the rows
+// the file does not hold cost no memory.
+void BmpDecoder::Run(ByteSource& in, PictureTarget& target) {
+  if (in.Size() == 0) {
     target.Begin(0, 0, 24);
     return;
   }
-  BmpHeader h = ReadBmpHeader(data, size);
+  BmpHeader h = ReadBmpHeader(in);
   target.Begin(h.width, h.height, h.bpp <= 8 ? h.bpp : 24, Limits().max_pixels);
   target.Bitmap().Palette() = std::move(h.palette);
   if (h.width == 0 || h.height == 0) return;  // no rows to fill
-  PixelSource src{data + h.pixel_offset, size - h.pixel_offset,
+  PixelSource src{in, h.pixel_offset, in.Size() - h.pixel_offset,
                   (uint64_t(h.width) * uint64_t(h.bpp) + 31) / 32 * 4};
-  if (h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4)
+  const bool rle = h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4;
+  if (!target.Sampled() && (rle || src.size < src.stride * uint64_t(h.height)))
+    target.Bitmap().LeaveRowsUnwritten(0);
+  if (rle)
     RleDecoder(src, h, target).Run();
   else
     ReadRows(src, h, target);
 }
 
 void LoadBitmapFile(const std::string& path, TBitmap& bitmap) {
-  std::vector<uint8_t> data = ReadPictureFile(path);
-  ReadBitmapData(data.data(), data.size(), bitmap);
+  FileSource in(path);
+  BmpDecoder decoder;
+  PictureTarget target(bitmap);
+  decoder.Decode(in, target);
 }
 
 void ReadBitmapData(const uint8_t* data, size_t size, TBitmap& bitmap) {

@@ -14,7 +14,7 @@ namespace pp {
 // zero. An empty (0-byte) file gives an empty picture without a message.
 class BmpDecoder : public PictureDecoder {
  protected:
-  void Run(const uint8_t* data, size_t size, PictureTarget& target) override;
+  void Run(ByteSource& in, PictureTarget& target) override;
 };
 
 // The bitmap reads a bitmap file itself.

@@ -4,8 +4,8 @@
 
 namespace pp {
 
-void GifDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
-  gif::Parser(data, size, lzw_, image_data_, target, Limits()).Parse();
+void GifDecoder::Run(ByteSource& in, PictureTarget& target) {
+  gif::Parser(in, lzw_, target, Limits()).Parse();
 }
 
 }  // namespace pp

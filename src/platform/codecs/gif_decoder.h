@@ -2,24 +2,27 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/codecs/gif_lzw.h"
 #include "platform/codecs/picture_decoder.h"
 
 namespace pp {
 
-// GIF: every block of the file is read and every frame's data checked; the
-// picture is the first frame at the logical screen size, as an 8-bit
-// picture with its colour table when the frame fills the screen exactly,
-// else painted opaque on white. Transparency is not honoured.
+// GIF: every block of the file is read and the data of every later frame
+// checked; the first frame's data is decoded only as far as the screen shows
+// it. The picture is the first frame at the logical screen size, as an
+// 8-bit picture with its colour table when the frame fills the screen
+// exactly, else painted opaque on white. Transparency is not honoured.
 class GifDecoder : public PictureDecoder {
+ public:
+  // LZW codes read since the decoder was made.
+  uint64_t CodesRead() const { return lzw_.CodesRead(); }
+
  protected:
-  void Run(const uint8_t* data, size_t size, PictureTarget& target) override;
+  void Run(ByteSource& in, PictureTarget& target) override;
 
  private:
   gif::LzwDecoder lzw_;
-  std::vector<uint8_t> image_data_;
 };
 
 }  // namespace pp

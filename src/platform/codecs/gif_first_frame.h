@@ -28,7 +28,8 @@ class FirstFrameRows : public FrameSink {
 
   uint8_t* DirectRow(int y) override;
   void RowDone(int y, const uint8_t* row) override;
-  // Fills what the frame's data did not reach.
+  // Fills what the frame's data did not reach; in a whole picture, rows the
+  // bitmap leaves unwritten already read as they should.
   void Finish();
   // Whether a shown index named the stand-in beyond the colour table.
   bool SawBeyondTable() const { return saw_beyond_; }
@@ -44,7 +45,7 @@ class FirstFrameRows : public FrameSink {
   std::vector<uint8_t> done_;  // per visible frame row
 };
 
-// A screen without any frame: white all over.
+// A screen without any frame, sampled: white all over.
 void PaintWhiteScreen(PictureTarget& target);
 
 }  // namespace pp::gif

@@ -43,7 +43,8 @@ struct Limits {
 //   kNoColorTable     the first frame has neither a local nor a global colour table, or
 //                     the file has no frame and no global colour table
 //
-// Codes after a frame is full are not read, so damage there goes unreported.
+// Codes after a frame is full, and codes of the first frame after the last row
+// the screen shows, are not read, so damage there goes unreported.
 // The picture-size cap of the bitmap raises its own "Picture too large" message.
 enum class Fault {
   kSignature,

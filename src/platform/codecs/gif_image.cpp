@@ -7,8 +7,9 @@
 namespace pp {
 
 void TGIFImage::LoadFromFile(const std::string& path) {
-  std::vector<uint8_t> data = ReadPictureFile(path);
-  LoadFromData(data.data(), data.size());
+  FileSource in(path);
+  PictureTarget target(picture_);
+  decoder_.Decode(in, target);
 }
 
 // A failed load leaves no picture behind for AssignTo.

@@ -14,7 +14,8 @@ namespace pp {
 // load replaces all that an earlier load left behind.
 class TGIFImage {
  public:
-  // Reads the file (see ReadPictureFile) and loads it; throws pp::Error.
+  // Reads the file as far as the picture goes (see FileSource) and loads
+  // it; throws pp::Error.
   void LoadFromFile(const std::string& path);
   void LoadFromData(const uint8_t* data, size_t size);
   // The bitmap takes over the decoded picture as a whole: the first frame at

@@ -10,50 +10,63 @@ namespace {
 // Codes are packed least significant bit first.
 class BitReader {
  public:
-  BitReader(const uint8_t* data, size_t size)
-      : data_(data), size_(size), end_(uint64_t(size) * 8) {}
+  explicit BitReader(SubBlocks& data) : data_(data) {}
 
   bool Read(int bits, int& code) {
-    if (pos_ + uint64_t(bits) > end_) return false;
-    size_t i = size_t(pos_ >> 3);
-    uint32_t v = i + 3 <= size_ ? Load(i, 3) : Load(i, size_ - i);
-    code = int((v >> (pos_ & 7)) & ((1u << bits) - 1));
-    pos_ += uint64_t(bits);
+    if (count_ < bits) {
+      data_.Refill(buffer_, count_);
+      if (count_ < bits) return false;
+    }
+    code = int(buffer_ & ((uint64_t{1} << bits) - 1));
+    buffer_ >>= bits;
+    count_ -= bits;
     return true;
   }
 
  private:
-  uint32_t Load(size_t i, size_t n) const {
-    uint32_t v = 0;
-    for (size_t k = 0; k < n; ++k) v |= uint32_t(data_[i + k]) << (8 * k);
-    return v;
-  }
-
-  const uint8_t* data_;
-  size_t size_;
-  uint64_t end_, pos_ = 0;
+  SubBlocks& data_;
+  uint64_t buffer_ = 0;
+  int count_ = 0;
 };
 
-// Lays the decoded strings into the rows of a shown frame.
+// Lays the decoded strings into the rows of a shown frame. Only the part of
+// a string that lands in the visible columns of a visible row is expanded;
+// the rest only moves the position on.
 class RowWriter {
  public:
-  explicit RowWriter(FrameTarget& target) : t_(target), spare_(size_t(target.width)) {
+  explicit RowWriter(FrameTarget& target)
+      : t_(target),
+        spare_(size_t(target.width)),
+        shown_width_(target.visible_width),
+        rows_left_(target.visible_width > 0 ? target.visible_height : 0) {
     row_ = RowAt(0);
   }
 
-  // False once the frame is full.
+  // Whether any pixel of the frame can be seen at all.
+  bool Shows() const { return rows_left_ > 0; }
+
+  // False once nothing more of the frame can be seen.
   bool Put(const LzwDecoder& lzw, int code) {
-    int length = lzw.Length(code);
+    const int length = lzw.Length(code);
     if (length <= t_.width - col_) {
-      lzw.Expand(code, row_ + col_);
+      if (Visible() && col_ < shown_width_) {
+        if (col_ + length <= shown_width_)
+          lzw.Expand(code, row_ + col_);
+        else
+          lzw.ExpandFront(code, row_ + col_, shown_width_ - col_);
+      }
       col_ += length;
       return col_ < t_.width || NextRow();
     }
     uint8_t string[Limits::kMaxCodes];
-    lzw.Expand(code, string);
+    bool expanded = false;
     for (int done = 0; done < length;) {
-      int n = std::min(length - done, t_.width - col_);
-      std::memcpy(row_ + col_, string + done, size_t(n));
+      const int n = std::min(length - done, t_.width - col_);
+      if (Visible() && col_ < shown_width_) {
+        if (!expanded) lzw.Expand(code, string);
+        expanded = true;
+        std::memcpy(row_ + col_, string + done, size_t(std::min(n, shown_width_ - col_)));
+      }
       done += n;
       col_ += n;
       if (col_ == t_.width && !NextRow()) return false;
@@ -63,8 +76,8 @@ class RowWriter {
 
   // A row that the data left half done keeps index 0 in its missing pixels.
   void Finish() {
-    if (col_ == 0 || rows_ == t_.height) return;
-    std::memset(row_ + col_, 0, size_t(t_.width - col_));
+    if (finished_ || col_ == 0) return;
+    if (col_ < shown_width_) std::memset(row_ + col_, 0, size_t(shown_width_ - col_));
     Commit();
   }
 
@@ -72,19 +85,26 @@ class RowWriter {
   static constexpr int kPassStart[] = {0, 4, 2, 1};
   static constexpr int kPassStep[] = {8, 8, 4, 2};
 
+  bool Visible() const { return y_ < t_.visible_height && shown_width_ > 0; }
+
   uint8_t* RowAt(int y) {
-    bool visible = y < t_.visible_height && t_.visible_width == t_.width;
-    uint8_t* direct = visible ? t_.sink->DirectRow(y) : nullptr;
-    return direct ? direct : spare_.data();
+    bool direct = y < t_.visible_height && t_.visible_width == t_.width;
+    uint8_t* row = direct ? t_.sink->DirectRow(y) : nullptr;
+    return row ? row : spare_.data();
   }
 
   void Commit() {
-    if (y_ < t_.visible_height && t_.visible_width > 0) t_.sink->RowDone(y_, row_);
+    if (!Visible()) return;
+    t_.sink->RowDone(y_, row_);
+    --rows_left_;
   }
 
   bool NextRow() {
     Commit();
-    if (++rows_ == t_.height) return false;
+    if (++rows_ == t_.height || rows_left_ == 0) {
+      finished_ = true;
+      return false;
+    }
     if (!t_.interlaced) {
       ++y_;
     } else {
@@ -98,8 +118,11 @@ class RowWriter {
 
   FrameTarget& t_;
   std::vector<uint8_t> spare_;
+  const int shown_width_;
+  int rows_left_;  // visible rows not yet complete
   uint8_t* row_ = nullptr;
   int col_ = 0, y_ = 0, rows_ = 0, pass_ = 0;
+  bool finished_ = false;
 };
 
 class PixelCounter {
@@ -118,18 +141,46 @@ class PixelCounter {
 
 }  // namespace
 
-void LzwDecoder::Decode(const uint8_t* data, size_t size, int min_code_size, LiteralMap map,
-                        FrameTarget& target) {
+bool SubBlocks::NextBlock() {
+  if (ended_) return false;
+  in_.Drop(pos_);
+  const uint8_t* length = in_.At(pos_, 1);
+  if (!length) {
+    ended_ = true;
+    return false;
+  }
+  ++pos_;
+  if (*length == 0) {
+    ended_ = terminated_ = true;
+    return false;
+  }
+  // A block cut off by the end of the data gives what there is of it.
+  for (;;) {
+    left_ = size_t(std::min<uint64_t>(*length, in_.Size() - pos_));
+    if ((at_ = in_.At(pos_, left_))) break;
+  }
+  pos_ += left_;
+  return true;
+}
+
+bool SubBlocks::Finish() {
+  left_ = 0;
+  while (NextBlock()) left_ = 0;
+  return terminated_;
+}
+
+void LzwDecoder::Decode(SubBlocks& data, int min_code_size, LiteralMap map, FrameTarget& target) {
   if (target.width <= 0 || target.height <= 0) return;
   RowWriter out(target);
-  Run(data, size, min_code_size, map, out);
+  if (!out.Shows()) return;
+  Run(data, min_code_size, map, out);
   out.Finish();
 }
 
-void LzwDecoder::Check(const uint8_t* data, size_t size, int min_code_size, uint64_t pixels) {
+void LzwDecoder::Check(SubBlocks& data, int min_code_size, uint64_t pixels) {
   if (pixels == 0) return;
   PixelCounter out(pixels);
-  Run(data, size, min_code_size, LiteralMap{}, out);
+  Run(data, min_code_size, LiteralMap{}, out);
 }
 
 void LzwDecoder::Expand(int code, uint8_t* out) const {
@@ -140,13 +191,23 @@ void LzwDecoder::Expand(int code, uint8_t* out) const {
   out[0] = suffix_[code];
 }
 
+void LzwDecoder::ExpandFront(int code, uint8_t* out, int n) const {
+  int i = length_[code] - 1;
+  for (; i >= n; --i) code = prefix_[code];
+  for (; i > 0; --i) {
+    out[i] = suffix_[code];
+    code = prefix_[code];
+  }
+  if (n > 0) out[0] = suffix_[code];
+}
+
 template <class Output>
-void LzwDecoder::Run(const uint8_t* data, size_t size, int min_code_size, LiteralMap map,
-                     Output& out) {
+void LzwDecoder::Run(SubBlocks& data, int min_code_size, LiteralMap map, Output& out) {
   Start(min_code_size, map);
-  BitReader in(data, size);
+  BitReader in(data);
   int prev = -1, code = 0;
   while (in.Read(bits_, code)) {
+    ++codes_read_;
     if (code == clear_code_) {
       Clear();
       prev = -1;

@@ -21,8 +21,9 @@ bool IsLoopApplication(const uint8_t* id) {
   return false;
 }
 
-bool HasSignature(const uint8_t* data, size_t size, size_t at) {
-  return size >= at + 3 && std::memcmp(data + at, "GIF", 3) == 0;
+bool HasSignature(ByteSource& in, size_t at) {
+  const uint8_t* signature = in.At(at, 3);
+  return signature && std::memcmp(signature, "GIF", 3) == 0;
 }
 
 // Where an index beyond the colour table points: one added black entry, or
@@ -38,9 +39,8 @@ uint8_t BeyondTableIndex(const std::vector<Rgb>& table) {
 
 }  // namespace
 
-Parser::Parser(const uint8_t* data, size_t size, LzwDecoder& lzw, std::vector<uint8_t>& scratch,
-               PictureTarget& target, const DecodeLimits& limits)
-    : data_(data), size_(size), lzw_(lzw), image_data_(scratch), target_(target), limits_(limits) {}
+Parser::Parser(ByteSource& in, LzwDecoder& lzw, PictureTarget& target, const DecodeLimits& limits)
+    : in_(in), lzw_(lzw), target_(target), limits_(limits) {}
 
 void Parser::Parse() {
   ReadHeader();
@@ -63,12 +63,15 @@ void Parser::Parse() {
   if (has_frame_) return;
   if (global_.empty()) Fail(Fault::kNoColorTable);
   target_.Begin(screen_width_, screen_height_, 24, limits_.max_pixels);
-  PaintWhiteScreen(target_);
+  if (target_.Sampled())
+    PaintWhiteScreen(target_);
+  else
+    target_.Bitmap().LeaveRowsUnwritten(0xFF);
 }
 
 void Parser::ReadHeader() {
-  if (!HasSignature(data_, size_, 0)) {
-    if (!HasSignature(data_, size_, Limits::kSignaturePrefix)) Fail(Fault::kSignature);
+  if (!HasSignature(in_, 0)) {
+    if (!HasSignature(in_, Limits::kSignaturePrefix)) Fail(Fault::kSignature);
     pos_ = Limits::kSignaturePrefix;
   }
   Take(Limits::kHeaderBytes);
@@ -81,7 +84,8 @@ void Parser::ReadHeader() {
 
 // Anything but an extension or an image, the trailer included, ends reading.
 Parser::State Parser::ReadBlock() {
-  if (pos_ == size_) return State::kDone;
+  in_.Drop(pos_);
+  if (!in_.At(pos_, 1)) return State::kDone;
   switch (Byte()) {
     case kExtension:
       return State::kExtension;
@@ -120,26 +124,31 @@ void Parser::ReadApplication() {
 }
 
 Parser::State Parser::ReadImage() {
-  const uint8_t* descriptor = Take(Limits::kDescriptorBytes);
+  uint8_t descriptor[Limits::kDescriptorBytes];
+  std::memcpy(descriptor, Take(sizeof descriptor), sizeof descriptor);
   std::vector<Rgb> local = ReadColorTable(descriptor[8]);
   const std::vector<Rgb>& table = local.empty() ? global_ : local;
   bool first = !has_frame_;
   if (first && table.empty()) Fail(Fault::kNoColorTable);
   has_frame_ = true;
-  int min_code_size = pos_ < size_ ? Byte() : 0;
+  int min_code_size = in_.At(pos_, 1) ? Byte() : 0;
   if (min_code_size > Limits::kMaxMinCodeSize) Fail(Fault::kCorruptData);
-  bool complete = CollectImageData();
+  SubBlocks data(in_, pos_);
   if (first) {
-    ShowFirstFrame(descriptor, table, min_code_size);
+    ShowFirstFrame(descriptor, table, min_code_size, data);
   } else {
     uint64_t pixels = uint64_t(ReadLe16(descriptor + 4)) * ReadLe16(descriptor + 6);
-    lzw_.Check(image_data_.data(), image_data_.size(), min_code_size, pixels);
+    lzw_.Check(data, min_code_size, pixels);
   }
+  const bool complete = data.Finish();
+  pos_ = data.Position();
   return complete ? State::kBlock : State::kDone;
 }
 
+// A whole picture starts with every row unwritten: white, or index 0 when
+// the frame fills the screen; rows the frame's data reaches are written.
 void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& table,
-                            int min_code_size) {
+                            int min_code_size, SubBlocks& data) {
   FrameGeometry g{screen_width_, screen_height_};
   const int frame_width = ReadLe16(descriptor + 4), frame_height = ReadLe16(descriptor + 6);
   g.whole_screen = frame_width == screen_width_ && frame_height == screen_height_;
@@ -148,6 +157,7 @@ void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& t
   g.width = std::min(frame_width, screen_width_ - g.left);
   g.height = std::min(frame_height, screen_height_ - g.top);
   target_.Begin(screen_width_, screen_height_, g.whole_screen ? 8 : 24, limits_.max_pixels);
+  if (!target_.Sampled()) target_.Bitmap().LeaveRowsUnwritten(g.whole_screen ? 0 : 0xFF);
   if (g.whole_screen) target_.Bitmap().Palette() = table;
 
   LiteralMap map{int(table.size()), BeyondTableIndex(table)};
@@ -158,7 +168,7 @@ void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& t
   FirstFrameRows rows(target_, g, table, black_if_used ? map.beyond_table : -1);
   FrameTarget frame{frame_width, frame_height, (descriptor[8] & kInterlaced) != 0,
                     g.width,     g.height,     &rows};
-  lzw_.Decode(image_data_.data(), image_data_.size(), min_code_size, map, frame);
+  lzw_.Decode(data, min_code_size, map, frame);
   rows.Finish();
   if (g.whole_screen && rows.SawBeyondTable()) target_.Bitmap().Palette().push_back(Rgb{0, 0, 0});
 }
@@ -166,8 +176,8 @@ void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& t
 uint8_t Parser::Byte() { return *Take(1); }
 
 const uint8_t* Parser::Take(size_t n) {
-  if (n > size_ - pos_) Fail(Fault::kCutOff);
-  const uint8_t* p = data_ + pos_;
+  const uint8_t* p = in_.At(pos_, n);
+  if (!p) Fail(Fault::kCutOff);
   pos_ += n;
   return p;
 }
@@ -183,19 +193,6 @@ std::vector<Rgb> Parser::ReadColorTable(uint8_t flags) {
 
 void Parser::SkipSubBlocks() {
   while (uint8_t length = Byte()) Take(length);
-}
-
-// The image data sub-blocks, joined; false when the file ends inside them.
-bool Parser::CollectImageData() {
-  image_data_.clear();
-  while (pos_ < size_) {
-    size_t length = data_[pos_++];
-    if (length == 0) return true;
-    size_t n = std::min(length, size_ - pos_);
-    image_data_.insert(image_data_.end(), data_ + pos_, data_ + pos_ + n);
-    pos_ += n;
-  }
-  return false;
 }
 
 }  // namespace pp::gif

@@ -12,11 +12,11 @@ namespace pp::gif {
 
 // Reads a whole GIF file block by block, checking every frame's data, and
 // puts the logical screen with the visible part of the first frame into the
-// target.
+// target. A whole picture leaves the rows that show nothing but the white
+// screen (or index 0 of a frame that fills it) unwritten.
 class Parser {
  public:
-  Parser(const uint8_t* data, size_t size, LzwDecoder& lzw, std::vector<uint8_t>& scratch,
-         PictureTarget& target, const DecodeLimits& limits);
+  Parser(ByteSource& in, LzwDecoder& lzw, PictureTarget& target, const DecodeLimits& limits);
   void Parse();
 
  private:
@@ -27,18 +27,17 @@ class Parser {
   State ReadExtension();
   void ReadApplication();
   State ReadImage();
-  void ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& table, int min_code_size);
+  void ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& table, int min_code_size,
+                      SubBlocks& data);
 
   uint8_t Byte();
   const uint8_t* Take(size_t n);
   std::vector<Rgb> ReadColorTable(uint8_t flags);
   void SkipSubBlocks();
-  bool CollectImageData();
 
-  const uint8_t* data_;
-  size_t size_, pos_ = 0;
+  ByteSource& in_;
+  uint64_t pos_ = 0;
   LzwDecoder& lzw_;
-  std::vector<uint8_t>& image_data_;
   PictureTarget& target_;
   const DecodeLimits& limits_;
   std::vector<Rgb> global_;

@@ -1,9 +1,11 @@
 #include "platform/codecs/jpeg_decoder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/codecs/jpeg_exif.h"
 #include "platform/codecs/jpeg_session.h"
+#include "platform/codecs/jpeg_source.h"
 #include "platform/graphics/orientation.h"
 
 namespace pp {
@@ -12,11 +14,6 @@ namespace {
 
 // Gray pictures go through libjpeg's quantizer, as on a palette display.
 constexpr int kGrayLevels = 236;
-
-struct Source {
-  const uint8_t* data;
-  size_t size;
-};
 
 // Where decoded rows go. CMYK rows are read into cmyk and converted. The
 // quantizer's dithering carries from row to row, so a quantized picture is
@@ -29,8 +26,7 @@ struct RowJob {
 };
 
 void ReadHeader(j_decompress_ptr cinfo, void* arg) {
-  auto* source = static_cast<const Source*>(arg);
-  jpeg_mem_src(cinfo, source->data, static_cast<unsigned long>(source->size));
+  UseByteSource(cinfo, *static_cast<ByteSource*>(arg));
   jpeg_read_header(cinfo, TRUE);
 }
 
@@ -103,30 +99,43 @@ void BeginPicture(j_decompress_ptr cinfo, PictureTarget& target, int64_t max_pix
   }
 }
 
+// Exif sits in the first segments after the start marker (cameras put it
+// first); it is looked for in the first bytes of the file, which the file
+// source reads at once anyway.
+constexpr uint64_t kExifSearchBytes = 256 * 1024;
+
+// Read before the decoder takes the file, which lets go of what it consumed.
+int OrientationOf(ByteSource& in) {
+  const uint64_t prefix = std::min<uint64_t>(in.Size(), kExifSearchBytes);
+  in.Need(prefix);
+  return ReadExifOrientation(in.Data(), size_t(std::min(in.Ready(), prefix)));
+}
+
 }  // namespace
 
-Size ReadJpegSize(const uint8_t* data, size_t size) {
+Size ReadJpegSize(ByteSource& in) {
   JpegSession session;
-  Source source{data, size};
-  session.Run(ReadHeader, &source);
+  const int orientation = OrientationOf(in);
+  KeepingSource header(in);
+  session.Run(ReadHeader, &header);
   const int width = int(session.Info()->image_width), height = int(session.Info()->image_height);
-  if (SwapsSides(ReadExifOrientation(data, size))) return {height, width};
+  if (SwapsSides(orientation)) return {height, width};
   return {width, height};
 }
 
-void JpegDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
+void JpegDecoder::Run(ByteSource& in, PictureTarget& target) {
   JpegSession session;
   j_decompress_ptr cinfo = session.Info();
   session.SetScanBudget(Limits().max_scan_pixels);
-  Source source{data, size};
-  session.Run(ReadHeader, &source);
+  const int orientation = OrientationOf(in);
+  session.Run(ReadHeader, &in);
   // This libjpeg can decode arithmetic coding; the program reports it as
   // unsupported all the same.
   if (cinfo->arith_code) JpegSession::Fail(JERR_ARITH_NOTIMPL);
   CheckPictureSize(cinfo->image_width, cinfo->image_height, Limits().max_pixels);
   ChooseOutput(cinfo, Limits());
   session.Run(Start);
-  target.SetOrientation(ReadExifOrientation(data, size));
+  target.SetOrientation(orientation);
   BeginPicture(cinfo, target, Limits().max_pixels);
   std::vector<uint8_t> cmyk;
   if (cinfo->out_color_space == JCS_CMYK) cmyk.resize(size_t(cinfo->output_width) * 4);

@@ -8,9 +8,10 @@
 namespace pp {
 
 // The upright width and height from a JPEG file's header and its Exif
-// orientation; throws "JPEG error #<code>" when the data is not a JPEG file
-// (53 without the start marker, 42 for no data at all).
-Size ReadJpegSize(const uint8_t* data, size_t size);
+// orientation; the header stays readable in `in` for the decode that
+// follows. Throws "JPEG error #<code>" when the data is not a JPEG file (53
+// without the start marker, 42 for no data at all).
+Size ReadJpegSize(ByteSource& in);
 
 // JPEG on libjpeg, at full size and best quality with block smoothing. A
 // colour picture gives 24 bits per pixel, a gray one 8 bits through a
@@ -19,8 +20,13 @@ Size ReadJpegSize(const uint8_t* data, size_t size);
 // keep are skipped without being converted. The picture is turned upright
 // as its Exif orientation says; damaged Exif data leaves it as stored.
 class JpegDecoder : public PictureDecoder {
+ public:
+  // A picture of several scans holds all its coefficients while it is
+  // decoded: as much as the picture, or more.
+  WorkingMemory Estimate(ByteSource& in) override;
+
  protected:
-  void Run(const uint8_t* data, size_t size, PictureTarget& target) override;
+  void Run(ByteSource& in, PictureTarget& target) override;
 };
 
 }  // namespace pp

@@ -6,28 +6,35 @@
 
 namespace pp {
 
-void TJPEGImage::LoadFromFile(const std::string& path) { Load(ReadPictureFile(path)); }
+void TJPEGImage::LoadFromFile(const std::string& path) {
+  source_.reset();
+  copy_.clear();
+  size_ = {};
+  Load(std::make_unique<FileSource>(path));
+}
 
 void TJPEGImage::LoadFromData(const uint8_t* data, size_t size) {
-  Load(std::vector<uint8_t>(data, data + size));
+  copy_.assign(data, data + size);
+  Load(std::make_unique<MemorySource>(copy_.data(), copy_.size()));
 }
 
 // An empty file loads without complaint: libjpeg refuses it only when the
 // picture is taken over, as the library reports empty input at that point.
 // A load that fails leaves nothing behind to take over.
-void TJPEGImage::Load(std::vector<uint8_t> bytes) {
-  data_.clear();
+void TJPEGImage::Load(std::unique_ptr<ByteSource> source) {
+  source_.reset();
   size_ = {};
-  if (bytes.empty()) return;
-  size_ = ReadJpegSize(bytes.data(), bytes.size());
-  data_ = std::move(bytes);
+  if (source->Size() > 0) size_ = ReadJpegSize(*source);
+  source_ = std::move(source);
 }
 
 void TJPEGImage::AssignTo(TBitmap& bitmap) {
-  std::vector<uint8_t> data = std::move(data_);
-  data_.clear();
+  std::unique_ptr<ByteSource> source = std::move(source_);
+  std::vector<uint8_t> copy = std::move(copy_);
+  copy_.clear();
+  MemorySource nothing(nullptr, 0);
   PictureTarget target(bitmap);
-  decoder_.Decode(data.data(), data.size(), target);
+  decoder_.Decode(source ? *source : nothing, target);
 }
 
 }  // namespace pp

@@ -2,17 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/byte_source.h"
 #include "platform/codecs/jpeg_decoder.h"
 #include "platform/graphics/bitmap.h"
 
 namespace pp {
 
-// The JPEG image class: a load keeps the file and parses its header; the
-// picture is decompressed when a bitmap takes it over, and the file is let
-// go then.
+// The JPEG image class: a load opens the file and parses its header; the
+// picture is decompressed, reading the rest of the file as far as the
+// picture goes, when a bitmap takes it over, and the file is let go then.
 class TJPEGImage {
  public:
   void LoadFromFile(const std::string& path);
@@ -25,10 +27,11 @@ class TJPEGImage {
   JpegDecoder& Decoder() { return decoder_; }
 
  private:
-  void Load(std::vector<uint8_t> bytes);
+  void Load(std::unique_ptr<ByteSource> source);
 
   JpegDecoder decoder_;
-  std::vector<uint8_t> data_;
+  std::unique_ptr<ByteSource> source_;
+  std::vector<uint8_t> copy_;  // what LoadFromData was given
   Size size_;
 };
 

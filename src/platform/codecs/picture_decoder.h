@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/byte_source.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture_target.h"
 
@@ -23,28 +24,43 @@ struct DecodeLimits {
   int64_t max_scan_pixels = int64_t{1} << 31;
 };
 
-// One picture format: a whole file held in memory in, the picture out
-// through a target, within the limits. A decoder object may be reused for
-// any number of files and keeps nothing of a picture between them.
-// Failures throw pp::Error with the user's message; the target's bitmap is
-// then left empty, never half a picture.
+// What decoding one file will hold at once, as far as its header tells.
+struct WorkingMemory {
+  int64_t picture_bytes = 0;  // the whole decoded picture
+  int64_t working_bytes = 0;  // the decoder's own buffers beside it, when large
+};
+
+// One picture format: the bytes of a file in, read as far as the picture
+// needs them, the picture out through a target, within the limits. A
+// decoder object may be reused for any number of files and keeps nothing of
+// a picture between them. Failures throw pp::Error with the user's message;
+// the target's bitmap is then left empty, never half a picture.
 class PictureDecoder {
  public:
   virtual ~PictureDecoder() = default;
 
-  void Decode(const uint8_t* data, size_t size, PictureTarget& target) {
+  void Decode(ByteSource& in, PictureTarget& target) {
     try {
-      Run(data, size, target);
+      Run(in, target);
+      in.ThrowIfReadFailed();
     } catch (...) {
       target.Bitmap().Clear();
+      in.ThrowIfReadFailed();
       throw;
     }
   }
+  void Decode(const uint8_t* data, size_t size, PictureTarget& target) {
+    MemorySource in(data, size);
+    Decode(in, target);
+  }
+  // Reads the header only, leaving `in` to be decoded from the start; a
+  // header that cannot be read tells nothing (the decode says why).
+  virtual WorkingMemory Estimate(ByteSource& /*in*/) { return {}; }
   void SetLimits(const DecodeLimits& limits) { limits_ = limits; }
   const DecodeLimits& Limits() const { return limits_; }
 
  protected:
-  virtual void Run(const uint8_t* data, size_t size, PictureTarget& target) = 0;
+  virtual void Run(ByteSource& in, PictureTarget& target) = 0;
 
  private:
   DecodeLimits limits_;

@@ -32,8 +32,8 @@ struct Chunk {
 
 class Decoder {
  public:
-  Decoder(const uint8_t* data, size_t size, PictureTarget& out, const DecodeLimits& limits)
-      : data_(data), size_(size), out_(out), limits_(limits) {}
+  Decoder(ByteSource& in, PictureTarget& out, const DecodeLimits& limits)
+      : in_(in), out_(out), limits_(limits) {}
   void Run();
 
  private:
@@ -46,11 +46,10 @@ class Decoder {
   void OnData(const Chunk& c);
   void OnEnd();
   void BeginData(uint32_t length);
-  uint64_t DataBytesAhead(uint32_t current) const;
+  uint64_t DataBytesAhead(uint32_t current);
 
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;  // start of the next chunk
+  ByteSource& in_;
+  uint64_t pos_ = 0;  // start of the next chunk
   PictureTarget& out_;
   const DecodeLimits& limits_;
   State state_ = State::kHeader;
@@ -61,21 +60,24 @@ class Decoder {
 };
 
 void Decoder::Run() {
-  if (size_ < sizeof kSignature || std::memcmp(data_, kSignature, sizeof kSignature) != 0)
+  const uint8_t* signature = in_.At(0, sizeof kSignature);
+  if (!signature || std::memcmp(signature, kSignature, sizeof kSignature) != 0)
     Fail(Fault::kInvalidHeader);
   pos_ = sizeof kSignature;
   while (state_ != State::kEnd) OnChunk(NextChunk());
 }
 
+// Chunks before this one are done with: their bytes may go.
 Chunk Decoder::NextChunk() {
-  const size_t left = size_ - pos_;
-  if (left < 12) Fail(Fault::kUnexpectedEnd);
-  const uint8_t* p = data_ + pos_;
+  in_.Drop(pos_);
+  const uint8_t* p = in_.At(pos_, 12);
+  if (!p) Fail(Fault::kUnexpectedEnd);
   uint32_t length = ReadBe32(p);
-  if (length > Limits::kMaxChunkLength || length > left - 12) Fail(Fault::kUnexpectedEnd);
+  if (length > Limits::kMaxChunkLength || !(p = in_.At(pos_, uint64_t(length) + 12)))
+    Fail(Fault::kUnexpectedEnd);
   uint32_t crc = uint32_t(crc32(0, p + 4, uInt(length) + 4));
   if (crc != ReadBe32(p + 8 + length)) Fail(Fault::kCrcError);
-  pos_ += size_t(length) + 12;
+  pos_ += uint64_t(length) + 12;
   return {ReadBe32(p + 4), p + 8, length};
 }
 
@@ -140,14 +142,16 @@ void Decoder::BeginData(uint32_t length) {
 }
 
 // Image data bytes from the chunk just read up to the end chunk, judged by the
-// chunk lengths alone; checksums are checked as each chunk is read.
-uint64_t Decoder::DataBytesAhead(uint32_t current) const {
+// chunk lengths alone, which are copied without reading what lies between;
+// checksums are checked as each chunk is read.
+uint64_t Decoder::DataBytesAhead(uint32_t current) {
   uint64_t total = current;
-  for (size_t p = pos_; size_ - p >= 12;) {
-    const uint32_t length = ReadBe32(data_ + p), type = ReadBe32(data_ + p + 4);
-    if (length > size_ - p - 12 || type == kIEND) break;
+  uint8_t head[8];
+  for (uint64_t p = pos_; in_.Size() - p >= 12 && in_.Copy(p, head, 8) == 8;) {
+    const uint32_t length = ReadBe32(head), type = ReadBe32(head + 4);
+    if (length > in_.Size() - p - 12 || type == kIEND) break;
     if (type == kIDAT) total += length;
-    p += size_t(length) + 12;
+    p += uint64_t(length) + 12;
   }
   return total;
 }
@@ -157,8 +161,8 @@ uint64_t Decoder::DataBytesAhead(uint32_t current) const {
 
 namespace pp {
 
-void PngDecoder::Run(const uint8_t* data, size_t size, PictureTarget& target) {
-  png::Decoder(data, size, target, Limits()).Run();
+void PngDecoder::Run(ByteSource& in, PictureTarget& target) {
+  png::Decoder(in, target, Limits()).Run();
 }
 
 }  // namespace pp

@@ -13,7 +13,7 @@ namespace pp {
 // rows a target keeps are converted.
 class PngDecoder : public PictureDecoder {
  protected:
-  void Run(const uint8_t* data, size_t size, PictureTarget& target) override;
+  void Run(ByteSource& in, PictureTarget& target) override;
 };
 
 }  // namespace pp

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,7 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -129,33 +131,93 @@ Fd OpenPictureFile(const std::string& path, size_t& size) {
 }
 
 // Reads up to size bytes; fewer when the file shrank while we read it.
-size_t ReadUpTo(const Fd& fd, const std::string& path, uint8_t* data, size_t size) {
+// Returns -1 with errno set when reading fails.
+ssize_t TryReadUpTo(int fd, uint8_t* data, size_t size, uint64_t offset, bool positioned) {
   size_t got = 0;
   while (got < size) {
-    ssize_t n = read(fd.get(), data + got, size - got);
+    ssize_t n = positioned ? pread(fd, data + got, size - got, off_t(offset + got))
+                           : read(fd, data + got, size - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) CannotOpen(path, std::strerror(errno));
+    if (n < 0) return -1;
     if (n == 0) break;
     got += size_t(n);
   }
-  return got;
+  return ssize_t(got);
 }
+
+// Reads are made at least this large, so that a decoder asking for a few
+// bytes at a time costs few calls; the end of a picture is read past by at
+// most this much.
+constexpr size_t kReadAhead = size_t(256) << 10;
+// Memory of bytes already decoded is given back in pieces of this size.
+constexpr uint64_t kDropStep = uint64_t(4) << 20;
 
 }  // namespace
 
-std::vector<uint8_t> ReadPictureFile(const std::string& path) {
+FileSource::FileSource(const std::string& path) : path_(path) {
   size_t size = 0;
   Fd fd = OpenPictureFile(path, size);
-  std::vector<uint8_t> data(size);
-  data.resize(ReadUpTo(fd, path, data.data(), size));
-  return data;
+  if (size > 0) {
+    // Reserved, not committed: pages take memory only once a read fills them.
+    void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region == MAP_FAILED) CannotOpen(path, std::strerror(errno));
+    region_ = static_cast<uint8_t*>(region);
+    region_size_ = size;
+  }
+  static const uint8_t kNothing = 0;
+  data_ = region_ ? region_ : &kNothing;
+  size_ = size;
+  fd_ = fd.release();
 }
 
-void ReadPictureFile(const std::string& path, ByteBuffer& into) {
-  size_t size = 0;
-  Fd fd = OpenPictureFile(path, size);
-  ResizeForOverwrite(into, size);
-  into.resize(ReadUpTo(fd, path, into.data(), size));
+FileSource::~FileSource() {
+  if (region_) munmap(region_, region_size_);
+  close(fd_);
+}
+
+bool FileSource::Fill(uint64_t end) {
+  if (end > size_) return false;
+  const uint64_t until = std::min<uint64_t>(size_, std::max<uint64_t>(end, ready_ + kReadAhead));
+  ssize_t got = TryReadUpTo(fd_, region_ + ready_, size_t(until - ready_), ready_, false);
+  if (got < 0) {
+    read_error_ = errno;
+    got = 0;
+  }
+  ready_ += uint64_t(got);
+  bytes_read_ += uint64_t(got);
+  if (ready_ < until) size_ = ready_;  // the file ended early or could not be read on
+  return end <= ready_;
+}
+
+size_t FileSource::Copy(uint64_t offset, uint8_t* out, size_t n) {
+  if (offset >= size_) return 0;
+  n = size_t(std::min<uint64_t>(n, size_ - offset));
+  if (offset + n <= ready_ && offset >= dropped_) {
+    std::memcpy(out, region_ + offset, n);
+    return n;
+  }
+  ssize_t got = TryReadUpTo(fd_, out, n, offset, true);
+  if (got < 0) {
+    read_error_ = errno;
+    got = 0;
+  }
+  bytes_read_ += uint64_t(got);
+  // What was read already stays; the file ends no sooner than that.
+  if (size_t(got) < n) size_ = std::max(ready_, offset + uint64_t(got));
+  return size_t(got);
+}
+
+void FileSource::Drop(uint64_t before) {
+  const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+  before = std::min(before, ready_) / page * page;
+  if (before < dropped_ + kDropStep) return;
+  madvise(region_ + dropped_, size_t(before - dropped_), MADV_DONTNEED);
+  dropped_ = before;
+}
+
+void FileSource::ThrowIfReadFailed() const {
+  if (read_error_) CannotOpen(path_, std::strerror(read_error_));
 }
 
 }  // namespace pp

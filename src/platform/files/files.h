@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/byte_buffer.h"
+#include "platform/byte_source.h"
 
 namespace pp {
 
-// Largest picture file read into memory.
+// Largest picture file opened.
 inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
 
 // Names of every entry of a folder ("" is the file system root), hidden ones
@@ -24,12 +24,36 @@ std::vector<std::string> ListSubFolders(const std::string& folder);
 // True for an absolute path naming an existing directory (symlinks followed).
 bool DirectoryExists(const std::string& path);
 
-// The whole content of a regular file. Anything that cannot be read, or is
-// not a regular file (a directory, FIFO or device), fails with
-// "Cannot open file "<path>". <reason>" without ever blocking.
-std::vector<uint8_t> ReadPictureFile(const std::string& path);
-// The same into a buffer that is reused from file to file.
-void ReadPictureFile(const std::string& path, ByteBuffer& into);
+// A picture file opened for reading, its bytes read as a decoder asks for
+// them (a little ahead, in large reads) into a region that takes memory only
+// where it was read. Anything that cannot be opened, or is not a regular
+// file (a directory, FIFO or device), fails at once with
+// "Cannot open file "<path>". <reason>" without ever blocking; an error
+// while reading ends the data there, and ThrowIfReadFailed raises the same
+// message with its reason.
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(const std::string& path);
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  size_t Copy(uint64_t offset, uint8_t* out, size_t n) override;
+  void Drop(uint64_t before) override;
+  void ThrowIfReadFailed() const override;
+  // Bytes read from the file so far, copies included.
+  uint64_t BytesRead() const { return bytes_read_; }
+
+ private:
+  bool Fill(uint64_t end) override;
+
+  std::string path_;
+  int fd_ = -1;
+  uint8_t* region_ = nullptr;
+  size_t region_size_ = 0;
+  uint64_t dropped_ = 0, bytes_read_ = 0;
+  int read_error_ = 0;
+};
 
 // Natural name order: ASCII case folded, runs of digits compared as numbers
 // ("img2" before "img10"); names equal that way fall back to byte order.

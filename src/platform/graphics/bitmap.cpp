@@ -13,7 +13,8 @@ constexpr size_t kKeptSlack = size_t(1) << 20;
 }  // namespace
 
 void CheckPictureSize(int64_t width, int64_t height, int64_t max_pixels) {
-  if (width < 0 || height < 0 || (height > 0 && width > max_pixels / height))
+  if (width < 0 || height < 0 || width > max_pixels || height > max_pixels ||
+      (height > 0 && width > max_pixels / height))
     throw Error("Picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels)");
 }
@@ -35,6 +36,7 @@ void TBitmap::Reshape(int width, int height, int bpp, int64_t max_pixels) {
   const size_t capacity = pixels_.capacity();
   if (bytes > capacity || capacity / 4 > bytes + kKeptSlack) PixelBuffer().swap(pixels_);
   pixels_.resize(bytes);
+  ForgetUnwritten();
   width_ = width;
   height_ = height;
   bpp_ = bpp;
@@ -44,6 +46,27 @@ void TBitmap::Reshape(int width, int height, int bpp, int64_t max_pixels) {
 }
 
 void TBitmap::Clear() { *this = TBitmap(); }
+
+// Reshape has already given a picture that grew fresh storage, which takes
+// memory only where rows are written; storage it kept is in memory anyway.
+void TBitmap::LeaveRowsUnwritten(uint8_t fill) {
+  if (Empty()) return;
+  unwritten_.assign(size_t(height_), true);
+  unwritten_count_ = height_;
+  fill_row_.assign(stride_, fill);
+}
+
+void TBitmap::WriteFill(int y) {
+  std::memcpy(pixels_.data() + size_t(y) * stride_, fill_row_.data(), stride_);
+  unwritten_[size_t(y)] = false;
+  if (--unwritten_count_ == 0) ForgetUnwritten();
+}
+
+void TBitmap::ForgetUnwritten() {
+  std::vector<bool>().swap(unwritten_);
+  std::vector<uint8_t>().swap(fill_row_);
+  unwritten_count_ = 0;
+}
 
 int TBitmap::IndexAt(int x, int y) const {
   const uint8_t* row = ScanLine(y);

@@ -16,7 +16,9 @@ struct Rgb {
 // Largest picture any decoder may allocate; checked before allocation.
 inline constexpr int64_t kMaxPixels = int64_t{1} << 28;
 
-// Throws pp::Error when a w x h picture exceeds max_pixels or a side is negative.
+// Throws pp::Error when a w x h picture exceeds max_pixels, a side is
+// negative, or a side alone exceeds max_pixels: a picture without rows may
+// not claim rows wider than any picture may have.
 void CheckPictureSize(int64_t width, int64_t height, int64_t max_pixels = kMaxPixels);
 
 using PixelBuffer = ByteBuffer;
@@ -41,14 +43,29 @@ class TBitmap {
   // decoders that write every pixel. The size is checked against
   // max_pixels first.
   void Reshape(int width, int height, int bpp, int64_t max_pixels = kMaxPixels);
+  // Every row now reads as `fill` bytes until it is written, and nothing is
+  // written to it until then, so the fresh storage of a picture larger than
+  // the last one takes memory only as rows are written. For decoders that
+  // know which rows the data leaves blank.
+  void LeaveRowsUnwritten(uint8_t fill);
+  // Whether every row is in the storage, one after another from
+  // ScanLine(0); false while some rows are left unwritten.
+  bool RowsContiguous() const { return unwritten_.empty(); }
   // Back to an empty 24-bit picture without palette or mark.
   void Clear();
   // Takes over every property of another picture.
   void Assign(const TBitmap& other) { *this = other; }
 
   size_t Stride() const { return stride_; }
-  uint8_t* ScanLine(int y) { return pixels_.data() + size_t(y) * stride_; }
-  const uint8_t* ScanLine(int y) const { return pixels_.data() + size_t(y) * stride_; }
+  // A row to write: one left unwritten gets its fill first.
+  uint8_t* ScanLine(int y) {
+    if (!unwritten_.empty() && unwritten_[size_t(y)]) WriteFill(y);
+    return pixels_.data() + size_t(y) * stride_;
+  }
+  const uint8_t* ScanLine(int y) const {
+    if (!unwritten_.empty() && unwritten_[size_t(y)]) return fill_row_.data();
+    return pixels_.data() + size_t(y) * stride_;
+  }
   PixelBuffer& Pixels() { return pixels_; }
   const PixelBuffer& Pixels() const { return pixels_; }
 
@@ -75,12 +92,20 @@ class TBitmap {
   void ClearTransparent() { transparent_ = false; }
 
  private:
+  void WriteFill(int y);
+  void ForgetUnwritten();
+
   int width_ = 0, height_ = 0, bpp_ = 24;
   size_t stride_ = 0;
   PixelBuffer pixels_;
   std::vector<Rgb> palette_;
   bool transparent_ = false;
   Rgb transparent_color_{};
+  // Per row, set while it is left unwritten and reads as fill_row_; empty
+  // when every row is in the storage.
+  std::vector<bool> unwritten_;
+  std::vector<uint8_t> fill_row_;
+  int unwritten_count_ = 0;
 };
 
 }  // namespace pp

@@ -9,7 +9,7 @@ namespace pp {
 // In the display's own 32-bit format, so that making a pixmap of it needs
 // no second conversion; 24-bit rows are converted by Qt's own vector code.
 QImage ToQImage(const TBitmap& bitmap) {
-  if (bitmap.Bpp() == 24 && !bitmap.Empty()) {
+  if (bitmap.Bpp() == 24 && !bitmap.Empty() && bitmap.RowsContiguous()) {
     const QImage rows(bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(),
                       qsizetype(bitmap.Stride()), QImage::Format_RGB888);
     return rows.convertToFormat(QImage::Format_RGB32);

@@ -401,6 +401,39 @@ TEST(GifPicture, LongFramesOutgrowTheCodeTable) {
   EXPECT_EQ(Indexes(b), pixels);
 }
 
+// Nothing past the last row the screen shows is read: damage there goes
+// unseen, and the codes read end with that row.
+TEST(GifPicture, DecodingEndsWithTheLastVisibleRow) {
+  auto decode = [](const Bytes& file, uint64_t& codes) {
+    TGIFImage gif;
+    gif.LoadFromData(file.data(), file.size());
+    codes = gif.Decoder().CodesRead();
+    TBitmap b;
+    gif.AssignTo(b);
+    return test::Pixels(b);
+  };
+  uint64_t codes = 0;
+  // A 2x3 frame on a 2x2 screen; code 15 would be corrupt.
+  const GifFile::Frame tall{0, 0, 2, 3};
+  EXPECT_EQ(
+      decode(GifFile(2, 2, kFour).ImageData(tall, EncodeLiterals({0, 1, 2, 3, 15}, 2)).bytes(),
+             codes),
+      (std::vector<Rgb>{kRed, kGreen, kBlue, kGray}));
+  EXPECT_EQ(codes, 5u);  // the clear code and four pixels
+  // Interlaced, the second row comes sixth: rows 0 8 | 4 | 2 6 | 1.
+  const GifFile::Frame interlaced{0, 0, 1, 10, {}, true};
+  EXPECT_EQ(decode(GifFile(1, 2, kFour)
+                       .ImageData(interlaced, EncodeLiterals({0, 1, 2, 3, 1, 2, 15}, 2))
+                       .bytes(),
+                   codes),
+            (std::vector<Rgb>{kRed, kBlue}));
+  EXPECT_EQ(codes, 7u);
+  // A frame the screen does not show at all is not decoded.
+  EXPECT_EQ(decode(GifFile(1, 1, kFour).ImageData({3, 0, 2, 2}, Codes({4, 7, 7})).bytes(), codes),
+            (std::vector<Rgb>{kWhite}));
+  EXPECT_EQ(codes, 0u);
+}
+
 TEST(GifDecoder, EachLoadReplacesTheLastOne) {
   TGIFImage gif;
   TBitmap bitmap;

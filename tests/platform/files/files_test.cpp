@@ -17,7 +17,7 @@ using test::TempDir;
 
 std::string MessageOf(const std::string& path) {
   try {
-    ReadPictureFile(path);
+    FileSource in(path);
   } catch (const Error& e) {
     return e.what();
   }
@@ -77,14 +77,48 @@ TEST(Files, DirectoryExistsOnlyForAbsolutePathsOfDirectories) {
   EXPECT_FALSE(DirectoryExists("."));  // relative: never, whatever the working directory
 }
 
-TEST(Files, ReadsWholeFiles) {
+// What is read is what the decoder asked for plus at most one read ahead;
+// bytes looked at once come straight from the file.
+TEST(Files, ReadsAsFarAsAskedAndCopiesWithoutKeeping) {
   TempDir dir;
-  std::vector<uint8_t> bytes(100000);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+  std::vector<uint8_t> bytes(3 << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + i / 251);
   test::WriteBytes(dir / "a.bmp", bytes);
-  EXPECT_EQ(ReadPictureFile(dir / "a.bmp"), bytes);
+  FileSource in(dir / "a.bmp");
+  EXPECT_EQ(in.Size(), bytes.size());
+  EXPECT_EQ(in.BytesRead(), 0u);
+  ASSERT_TRUE(in.Need(1000));
+  EXPECT_TRUE(std::equal(in.Data(), in.Data() + 1000, bytes.begin()));
+  EXPECT_LE(in.BytesRead(), 1u << 20);
+  const uint64_t read = in.BytesRead();
+  std::vector<uint8_t> row(5000);
+  EXPECT_EQ(in.Copy(bytes.size() - 3000, row.data(), row.size()), 3000u);
+  EXPECT_TRUE(std::equal(row.begin(), row.begin() + 3000, bytes.end() - 3000));
+  EXPECT_EQ(in.BytesRead(), read + 3000);
+  EXPECT_EQ(in.Ready(), read);  // copies are not kept
+  ASSERT_TRUE(in.Need(bytes.size()));
+  EXPECT_TRUE(std::equal(in.Data(), in.Data() + bytes.size(), bytes.begin()));
+  EXPECT_FALSE(in.Need(bytes.size() + 1));
+  EXPECT_EQ(in.At(bytes.size() - 2, 3), nullptr);
+  in.ThrowIfReadFailed();
+
   test::WriteBytes(dir / "empty.png", {});
-  EXPECT_TRUE(ReadPictureFile(dir / "empty.png").empty());
+  FileSource empty(dir / "empty.png");
+  EXPECT_EQ(empty.Size(), 0u);
+  EXPECT_FALSE(empty.Need(1));
+}
+
+// A file cut short after it was opened ends where it ends, without a message.
+TEST(Files, AFileFoundShorterEndsWhereItEnds) {
+  TempDir dir;
+  test::WriteBytes(dir / "a.png", std::vector<uint8_t>(100000, 9));
+  FileSource in(dir / "a.png");
+  ASSERT_EQ(truncate((dir / "a.png").c_str(), 40000), 0);
+  EXPECT_FALSE(in.Need(50000));
+  EXPECT_EQ(in.Size(), 40000u);
+  ASSERT_NE(in.At(39990, 10), nullptr);
+  EXPECT_EQ(in.At(39990, 10)[9], 9);
+  in.ThrowIfReadFailed();
 }
 
 TEST(Files, RefusesWhatCannotBeReadWithoutBlocking) {

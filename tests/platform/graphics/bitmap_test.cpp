@@ -12,6 +12,9 @@ TEST(Bitmap, RefusesPicturesBeyondTheCapBeforeAllocating) {
   b.SetSize(3, 2, 24);
   EXPECT_THROW(b.SetSize(65535, 65535, 24), Error);
   EXPECT_THROW(b.SetSize(-1, 5, 8), Error);
+  EXPECT_THROW(b.SetSize((1 << 28) + 1, 0, 24), Error);  // no rows, but each one too wide
+  EXPECT_THROW(CheckPictureSize(0, int64_t{1} << 23, int64_t{1} << 22), Error);
+  EXPECT_NO_THROW(CheckPictureSize(int64_t{1} << 22, 0, int64_t{1} << 22));
   try {
     b.SetSize(1 << 16, 1 << 13, 8);
   } catch (const Error& e) {
@@ -91,6 +94,37 @@ TEST(Bitmap, AssignTakesOverEverything) {
   b.Assign(empty);
   EXPECT_TRUE(b.Empty());
   EXPECT_FALSE(b.Transparent());
+}
+
+// Rows left unwritten read as the fill; writing a row gives it the fill
+// first, and once every row is written the storage is one block again.
+TEST(Bitmap, RowsLeftUnwrittenReadAsTheFill) {
+  TBitmap b;
+  b.SetSize(3, 3, 24);
+  b.SetPixel24(0, 0, {1, 2, 3});
+  b.LeaveRowsUnwritten(0xFF);
+  EXPECT_FALSE(b.RowsContiguous());
+  const TBitmap& view = b;
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(view.PixelAt(0, y), (Rgb{255, 255, 255})) << y;
+  b.SetPixel24(1, 1, {4, 5, 6});
+  EXPECT_EQ(view.PixelAt(0, 1), (Rgb{255, 255, 255}));
+  EXPECT_EQ(view.PixelAt(1, 1), (Rgb{4, 5, 6}));
+  uint8_t rgb[9];
+  b.RowToRgb(2, rgb);
+  EXPECT_EQ(rgb[8], 255);
+  b.ScanLine(0);
+  b.ScanLine(2);
+  EXPECT_TRUE(b.RowsContiguous());
+  EXPECT_EQ(b.ScanLine(2) - b.ScanLine(0), 2 * std::ptrdiff_t(b.Stride()));
+  EXPECT_EQ(view.PixelAt(2, 2), (Rgb{255, 255, 255}));
+
+  TBitmap indexed;
+  indexed.SetSize(9, 2, 1);
+  indexed.LeaveRowsUnwritten(0);
+  indexed.Palette() = {{7, 7, 7}, {8, 8, 8}};
+  EXPECT_EQ(indexed.IndexAt(8, 1), 0);
+  indexed.Reshape(9, 2, 1);  // a new picture forgets what was left unwritten
+  EXPECT_TRUE(indexed.RowsContiguous());
 }
 
 }  // namespace

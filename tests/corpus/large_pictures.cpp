@@ -1,0 +1,138 @@
+#include "corpus/large_pictures.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+// jpeglib.h needs FILE declared first.
+#include <jpeglib.h>
+
+namespace pp::corpus {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class File {
+ public:
+  explicit File(const std::string& path) : f_(std::fopen(path.c_str(), "wb")) {
+    if (!f_) throw std::runtime_error("cannot create " + path);
+  }
+  ~File() { std::fclose(f_); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  void Write(const void* data, size_t size) {
+    if (size && std::fwrite(data, 1, size, f_) != size) throw std::runtime_error("write failed");
+  }
+  std::FILE* get() const { return f_; }
+
+ private:
+  std::FILE* f_;
+};
+
+Bytes RampRow(int width, int seed) {
+  Bytes row(size_t(width) * 3);
+  for (int x = 0; x < width; ++x)
+    for (int c = 0; c < 3; ++c)
+      row[size_t(x) * 3 + size_t(c)] = uint8_t((x / 16 % 32) * 8 * (c + 1) + seed * 40);
+  return row;
+}
+
+void Put32Be(Bytes& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+}
+
+void WriteChunk(File& f, const char* type, const uint8_t* data, size_t size) {
+  Bytes head;
+  Put32Be(head, uint32_t(size));
+  head.insert(head.end(), type, type + 4);
+  uLong crc = crc32(0, head.data() + 4, 4);
+  if (size) crc = crc32(crc, data, uInt(size));
+  Bytes tail;
+  Put32Be(tail, uint32_t(crc));
+  f.Write(head.data(), head.size());
+  f.Write(data, size);
+  f.Write(tail.data(), tail.size());
+}
+
+}  // namespace
+
+void WritePlainPng(const std::string& path, int width, int height, int seed) {
+  File f(path);
+  static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  f.Write(kSignature, sizeof kSignature);
+  Bytes ihdr;
+  Put32Be(ihdr, uint32_t(width));
+  Put32Be(ihdr, uint32_t(height));
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  WriteChunk(f, "IHDR", ihdr.data(), ihdr.size());
+  Bytes row = RampRow(width, seed);
+  row.insert(row.begin(), 0);  // filter: none
+  z_stream z{};
+  deflateInit(&z, 9);
+  Bytes out(1 << 16);
+  for (int y = 0; y <= height; ++y) {
+    const bool last = y == height;
+    z.next_in = last ? nullptr : row.data();
+    z.avail_in = last ? 0 : uInt(row.size());
+    do {
+      z.next_out = out.data();
+      z.avail_out = uInt(out.size());
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      if (z.avail_out < out.size()) WriteChunk(f, "IDAT", out.data(), out.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  WriteChunk(f, "IEND", nullptr, 0);
+}
+
+void WritePlainJpeg(const std::string& path, int width, int height, bool progressive, int seed) {
+  File f(path);
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f.get());
+  c.image_width = JDIMENSION(width);
+  c.image_height = JDIMENSION(height);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 75, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  Bytes row = RampRow(width, seed);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+}
+
+void WritePlainBmp(const std::string& path, int width, int height, int seed) {
+  File f(path);
+  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+  const uint64_t size = 54 + uint64_t(stride) * uint64_t(height);
+  Bytes head(54, 0);
+  auto le32 = [&](size_t at, uint64_t v) {
+    for (int i = 0; i < 4; ++i) head[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  head[0] = 'B';
+  head[1] = 'M';
+  le32(2, size);
+  le32(10, 54);
+  le32(14, 40);
+  le32(18, uint64_t(width));
+  le32(22, uint64_t(height));
+  head[26] = 1;
+  head[28] = 24;
+  f.Write(head.data(), head.size());
+  Bytes row = RampRow(width, seed);
+  for (size_t x = 0; x < size_t(width); ++x) std::swap(row[x * 3], row[x * 3 + 2]);
+  row.resize(stride, 0);
+  for (int y = 0; y < height; ++y) f.Write(row.data(), row.size());
+}
+
+}  // namespace pp::corpus

@@ -1,0 +1,254 @@
+// Files that cost far more than they show, one row per recipe: each is made
+// here, decoded by photopick-decode in a child process whose peak resident
+// memory is bounded, and decoded again in this process, where the work it
+// takes is counted (LZW codes, bytes read from the file) and bounded. Then
+// the thumbnail pass over folders that mix large pictures, within twice the
+// largest picture and 50 MB, and the tools' output that a file cannot
+// forge.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "catalogue/loaders.h"
+#include "corpus/large_pictures.h"
+#include "corpus/picture_corpus.h"
+#include "platform/files/files.h"
+#include "support/child_process.h"
+#include "support/hostile_files.h"
+#include "support/test_support.h"
+
+namespace pp {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Forked before main, while this program is small.
+test::ChildLauncher launcher;
+
+// What a tool run of any small picture may take, the program itself
+// included.
+constexpr long kSmallKib = 30 * 1024;
+constexpr uint64_t kGiB = uint64_t(1) << 30;
+
+long PictureKib(int64_t width, int64_t height, int bytes_per_pixel) {
+  return long(width * height * bytes_per_pixel / 1024);
+}
+
+bool MeasuresMemory() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return false;  // the sanitizers' own memory would be counted
+#else
+  return true;
+#endif
+}
+
+// The work a decode of the file takes in this process.
+using Work = std::function<uint64_t(const std::string& path)>;
+
+uint64_t GifCodes(const std::string& path) {
+  TGIFImage gif;
+  gif.LoadFromFile(path);
+  return gif.Decoder().CodesRead();
+}
+
+uint64_t BytesRead(const std::string& path) {
+  FileSource in(path);
+  TPictureDecoders decoders;
+  TBitmap bitmap;
+  PictureTarget target(bitmap);
+  decoders.For(KindOf(path)).Decode(in, target);
+  return in.BytesRead();
+}
+
+struct Recipe {
+  std::string name;  // its extension picks the decoder
+  std::function<void(const std::string& path)> make;
+  std::string shown;  // photopick-decode's line
+  long peak_kib;      // bound on photopick-decode's peak resident memory
+  const char* work_name = nullptr;
+  Work work = nullptr;
+  uint64_t work_bound = 0;
+  std::string ppm = {};  // when not empty: the PPM photopick-decode writes
+};
+
+auto Write(Bytes bytes) {
+  return [bytes](const std::string& path) { test::WriteBytes(path, bytes); };
+}
+
+auto Padded(Bytes bytes) {
+  return [bytes](const std::string& path) {
+    test::WriteBytes(path, bytes);
+    test::PadWithHole(path, kGiB);
+  };
+}
+
+std::vector<Recipe> Recipes() {
+  using namespace pp::test;
+  const uint64_t whole_frame_codes = 1000000;  // what 65535 x 65535 pixels take
+  return {
+      // The frame's first row is all the screen shows.
+      {"frame-65535-screen-1.gif", Write(GifPlainFrame(1, 1, 65535, 65535, false)), "1x1 24",
+       kSmallKib, "LZW codes", GifCodes, 1000},
+      {"frame-65535-screen-1-interlaced.gif", Write(GifPlainFrame(1, 1, 65535, 65535, true)),
+       "1x1 24", kSmallKib, "LZW codes", GifCodes, 1000},
+      // 4096 visible rows of 65535: a sixteenth of the codes, and only the
+      // visible columns are expanded into pixels.
+      {"frame-65535-screen-4096.gif", Write(GifPlainFrame(4096, 4096, 65535, 65535, false)),
+       "4096x4096 24", PictureKib(4096, 4096, 3) + kSmallKib, "LZW codes", GifCodes,
+       whole_frame_codes / 14},
+      {"plain-8192.png",
+       [](const std::string& path) { corpus::WritePlainPng(path, 8192, 8192, 1); }, "8192x8192 24",
+       PictureKib(8192, 8192, 3) + kSmallKib},
+      {"plain-8192.gif", Write(GifPlainFrame(8192, 8192, 8192, 8192, false)), "8192x8192 8",
+       PictureKib(8192, 8192, 1) + kSmallKib},
+      // Nothing in the file fills a row: none is allocated until drawn.
+      {"header-16384.bmp", Write(BmpHeaderOnly(16384, 16384)), "16384x16384 24", kSmallKib,
+       "bytes read", BytesRead, 64 * 1024},
+      {"screen-16384.gif", Write(GifScreenOnly(16384, 16384)), "16384x16384 24", kSmallKib,
+       "bytes read", BytesRead, 64 * 1024},
+      // 16 x 16 pictures followed by a gigabyte.
+      {"padded.png", Padded(corpus::PhotoPng({.width = 16, .height = 16})), "16x16 24", kSmallKib,
+       "bytes read", BytesRead, 1 << 20},
+      {"padded.jpg", Padded(corpus::PhotoJpeg({.width = 16, .height = 16})), "16x16 24", kSmallKib,
+       "bytes read", BytesRead, 1 << 20},
+      {"padded.gif", Padded(corpus::PhotoGif({.width = 16, .height = 16})), "16x16 8", kSmallKib,
+       "bytes read", BytesRead, 1 << 20},
+      {"padded.bmp", Padded(corpus::PhotoBmp(16, 16, 1)), "16x16 24", kSmallKib, "bytes read",
+       BytesRead, 1 << 20},
+      // Pictures without columns: the PPM is its header alone.
+      {"width-0.bmp", Write(BmpHeaderOnly(0, 16)), "0x16 24", kSmallKib, nullptr, nullptr, 0,
+       "P6\n0 16\n255\n"},
+      {"screen-0x16.gif", Write(GifScreenOnly(0, 16)), "0x16 24", kSmallKib, nullptr, nullptr, 0,
+       "P6\n0 16\n255\n"},
+  };
+}
+
+TEST(HostileRecipes, EachShowsItsPictureWithinItsMemoryAndWork) {
+  test::TempDir dir;
+  for (const Recipe& r : Recipes()) {
+    SCOPED_TRACE(r.name);
+    const std::string path = dir / r.name, ppm = dir / "out.ppm";
+    r.make(path);
+    std::vector<std::string> argv = {PP_DECODE_TOOL, path};
+    if (!r.ppm.empty()) argv.push_back(ppm);
+    const test::ChildRun run = launcher.Run(argv);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, r.shown + "\n");
+    EXPECT_EQ(run.err, "");
+    if (!r.ppm.empty()) {
+      EXPECT_EQ(test::ReadBytes(ppm), Bytes(r.ppm.begin(), r.ppm.end()));
+    }
+    if (MeasuresMemory()) {
+      EXPECT_LE(run.peak_kib, r.peak_kib) << "peak resident KiB";
+    }
+    if (r.work) {
+      EXPECT_LE(r.work(path), r.work_bound) << r.work_name;
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// The pictures themselves, where the decoders leave most of them unwritten
+// or stop early: what the window would show.
+TEST(HostileRecipes, PicturesStayAsTheyWere) {
+  test::TempDir dir;
+  auto decode = [&](const std::string& name, const Bytes& bytes) {
+    test::WriteBytes(dir / name, bytes);
+    TJPEGImage jpeg;
+    TGIFImage gif;
+    TPNGObject png;
+    TBitmap bitmap;
+    DecodeByKind(dir / name, jpeg, gif, png, bitmap);
+    return bitmap;
+  };
+  const Rgb white{255, 255, 255}, frame{10, 20, 30};
+  TBitmap one = decode("a.gif", test::GifPlainFrame(1, 1, 65535, 65535, true));
+  EXPECT_EQ(one.PixelAt(0, 0), frame);
+  TBitmap screen = decode("b.gif", test::GifScreenOnly(16384, 16384));
+  EXPECT_FALSE(screen.RowsContiguous());
+  for (int y : {0, 8191, 16383})
+    for (int x : {0, 16383}) EXPECT_EQ(screen.PixelAt(x, y), white);
+  // A frame smaller than the screen: white around it, in rows it does not reach too.
+  TBitmap inset = decode("c.gif", test::GifPlainFrame(300, 200, 100, 50, false));
+  EXPECT_EQ(inset.PixelAt(99, 49), frame);
+  EXPECT_EQ(inset.PixelAt(100, 49), white);
+  EXPECT_EQ(inset.PixelAt(0, 50), white);
+  EXPECT_EQ(inset.PixelAt(299, 199), white);
+  TBitmap blank = decode("d.bmp", test::BmpHeaderOnly(16384, 16384));
+  EXPECT_FALSE(blank.RowsContiguous());
+  EXPECT_EQ(blank.PixelAt(16383, 0), Rgb{});
+  EXPECT_EQ(blank.PixelAt(0, 16383), Rgb{});
+}
+
+struct MixedFolder {
+  std::vector<std::string> names;  // extension picks the writer; 'p' marks a progressive JPEG
+};
+
+void WriteLarge(const std::string& path, int side, int seed) {
+  const std::string ext = std::filesystem::path(path).extension();
+  if (ext == ".png") corpus::WritePlainPng(path, side, side, seed);
+  if (ext == ".bmp") corpus::WritePlainBmp(path, side, side, seed);
+  if (ext == ".jpg")
+    corpus::WritePlainJpeg(path, side, side, path.find("/p") != std::string::npos, seed);
+}
+
+// The pass keeps at most two decoded pictures' worth (the folder's largest)
+// and 50 MB, whatever the mix of formats and however many threads decode:
+// four threads over four progressive pictures, whose buffers are each as
+// large as a picture, take turns.
+TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
+  if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
+  constexpr int kSide = 4096;
+  const long bound = 2 * PictureKib(kSide, kSide, 3) + 50 * 1024;
+  const MixedFolder folders[] = {
+      {{"1.png", "p2.jpg"}},
+      {{"1.bmp", "2.bmp"}},
+      {{"1.png", "2.jpg", "p3.jpg"}},
+      {{"1.png", "p2.jpg", "3.bmp"}},
+      {{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"}},
+  };
+  for (const MixedFolder& folder : folders) {
+    test::TempDir dir;
+    std::string listed;
+    int seed = 0;
+    for (const std::string& name : folder.names) {
+      WriteLarge(dir / name, kSide, ++seed);
+      listed += name + " ";
+    }
+    std::filesystem::create_directory(dir / "out");
+    const test::ChildRun run =
+        launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out", "--threads", "4"});
+    EXPECT_EQ(run.exit_code, 0) << listed << run.err;
+    EXPECT_LE(run.peak_kib, bound) << listed << "peak resident KiB";
+  }
+}
+
+// A name cannot make photopick-thumbs print a line that looks like another
+// picture's.
+TEST(HostileRecipes, ThumbsToolNamesCannotForgeLines) {
+  test::TempDir dir;
+  // Listed by its extension, so the forged line is in the middle.
+  const std::string forged = "x.png\n1 fake.png 0 0\n2 y.png";
+  const std::string odd = "t\tb\\c\x01\xff\xc3\xa9.png";
+  test::WriteBytes(dir / forged, corpus::PhotoPng({.width = 4, .height = 4}));
+  test::WriteBytes(dir / odd, corpus::PhotoPng({.width = 4, .height = 4}));
+  std::filesystem::create_directory(dir / "out");
+  const test::ChildRun run = launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < run.out.size();) {
+    const size_t end = run.out.find('\n', at);
+    lines.push_back(run.out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  const std::string names[] = {"t\\tb\\\\c\\x01\\xFFé.png", "x.png\\n1 fake.png 0 0\\n2 y.png"};
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(lines[size_t(i)].rfind(std::to_string(i) + " " + names[i] + " ", 0), 0u)
+        << lines[size_t(i)];
+  EXPECT_EQ(lines[2].rfind("2 files, ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace pp

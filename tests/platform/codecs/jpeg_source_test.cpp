@@ -1,0 +1,104 @@
+// libjpeg reading a file through a byte source, piece by piece, must see the
+// same bytes as from the whole file in memory: every suite file, cut short
+// or damaged, gives the same picture or the same message whatever the size
+// of the pieces, and bytes the decoder has moved past are never read again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/codecs/jpeg_decoder.h"
+#include "platform/error.h"
+#include "support/test_support.h"
+
+namespace pp {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Reads a piece at a time and scrambles what is dropped, so a decoder that
+// looked back at dropped bytes would see garbage.
+class PieceSource final : public ByteSource {
+ public:
+  PieceSource(const Bytes& bytes, size_t piece) : bytes_(bytes), piece_(piece) {
+    static const uint8_t kNothing = 0;
+    data_ = bytes_.empty() ? &kNothing : bytes_.data();
+    size_ = bytes_.size();
+  }
+  size_t Copy(uint64_t offset, uint8_t* out, size_t n) override {
+    MemorySource whole(bytes_.data(), bytes_.size());
+    return whole.Copy(offset, out, n);
+  }
+  void Drop(uint64_t before) override {
+    for (uint64_t i = dropped_; i < before; ++i) bytes_[size_t(i)] = uint8_t(i * 31 + 7);
+    dropped_ = std::max(dropped_, before);
+  }
+
+ private:
+  bool Fill(uint64_t end) override {
+    if (end > size_) return false;
+    ready_ = std::min<uint64_t>(size_, std::max<uint64_t>(end, ready_ + piece_));
+    return true;
+  }
+  Bytes bytes_;
+  size_t piece_;
+  uint64_t dropped_ = 0;
+};
+
+// The picture as text (size, depth, palette, pixels), or the message.
+std::string Outcome(ByteSource& in) {
+  JpegDecoder decoder;
+  TBitmap bitmap;
+  PictureTarget target(bitmap);
+  try {
+    decoder.Decode(in, target);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  std::string out = std::to_string(bitmap.Width()) + "x" + std::to_string(bitmap.Height()) + " " +
+                    std::to_string(bitmap.Bpp()) + " " + std::to_string(bitmap.Palette().size());
+  for (const Rgb& c : test::Pixels(bitmap)) out += {char(c.r), char(c.g), char(c.b)};
+  return out;
+}
+
+std::vector<Bytes> Variants(const Bytes& file) {
+  std::vector<Bytes> variants = {file};
+  variants.emplace_back(file.begin(), file.begin() + long(file.size() / 2));
+  Bytes damaged = file;
+  for (size_t i = damaged.size() / 3; i < damaged.size(); i += damaged.size() / 5 + 1)
+    damaged[i] ^= 0x5A;
+  variants.push_back(damaged);
+  return variants;
+}
+
+TEST(JpegSource, PiecesGiveWhatTheWholeFileGives) {
+  int compared = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(test::TestData("jpeg"))) {
+    if (e.path().extension() != ".jpg") continue;
+    for (const Bytes& variant : Variants(test::ReadBytes(e.path()))) {
+      MemorySource whole(variant.data(), variant.size());
+      const std::string expected = Outcome(whole);
+      for (size_t piece : {1, 7, 4096}) {
+        PieceSource pieces(variant, piece);
+        EXPECT_EQ(Outcome(pieces), expected) << e.path() << " in pieces of " << piece;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
+// The header is read again for the decode that follows, so reading it drops
+// nothing.
+TEST(JpegSource, TheHeaderStaysForTheDecode) {
+  const Bytes file = test::ReadBytes(test::TestData("jpeg/libjpeg-turbo/testorig.jpg"));
+  PieceSource in(file, 7);
+  const Size size = ReadJpegSize(in);
+  EXPECT_EQ(size, (Size{227, 149}));
+  MemorySource whole(file.data(), file.size());
+  EXPECT_EQ(Outcome(in), Outcome(whole));
+}
+
+}  // namespace
+}  // namespace pp
