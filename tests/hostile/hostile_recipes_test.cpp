@@ -224,6 +224,30 @@ TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
   }
 }
 
+// A bitmap file of 54 bytes that declares one row of 2^28 pixels: its tile
+// shows none of them, so the pass needs no row of that width either.
+TEST(HostileRecipes, ThePassNeedsNoRowOfAPictureItsTileDoesNotShow) {
+  if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
+  test::TempDir dir;
+  Bytes bmp(54, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  bmp[0] = 'B', bmp[1] = 'M';
+  put32(2, 54);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(1) << 28);
+  put32(22, 1);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  test::WriteBytes(dir / "wide.bmp", bmp);
+  std::filesystem::create_directory(dir / "out");
+  const test::ChildRun run = launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_LE(run.peak_kib, kSmallKib) << "peak resident KiB";
+}
+
 // A name cannot make photopick-thumbs print a line that looks like another
 // picture's.
 TEST(HostileRecipes, ThumbsToolNamesCannotForgeLines) {

@@ -49,9 +49,9 @@ void PictureTarget::Begin(int width, int height, int bpp, int64_t max_pixels) {
   const bool swap = SwapsSides(orientation_);
   width_ = swap ? height : width;
   height_ = swap ? width : height;
-  if (!Direct()) row_.resize((size_t(width) * size_t(bpp) + 7) / 8);
+  row_bytes_ = (size_t(width) * size_t(bpp) + 7) / 8;
   strip_rows_ = 0;
-  if (!Sampled() && swap && bpp == 24) strip_.resize(row_.size() * kStripRows);
+  if (!Sampled() && swap && bpp == 24) strip_.resize(row_bytes_ * kStripRows);
   if (Sampled())
     BeginSampled(bpp);
   else
@@ -110,7 +110,7 @@ void PictureTarget::Scatter(int y, int x0, int dx) {
   if (!strip_.empty() && x0 == 0 && dx == 1 &&
       (strip_rows_ == 0 || y == strip_first_ + strip_rows_)) {
     if (strip_rows_ == 0) strip_first_ = y;
-    std::memcpy(strip_.data() + size_t(strip_rows_++) * row_.size(), row_.data(), row_.size());
+    std::memcpy(strip_.data() + size_t(strip_rows_++) * row_bytes_, row_.data(), row_bytes_);
     if (strip_rows_ == kStripRows || y == stored_height_ - 1) FlushStrip();
     return;
   }
@@ -140,7 +140,7 @@ void PictureTarget::FlushStrip() {
   const OrientationMap map(orientation_, stored_width_, stored_height_);
   const int first_x = (strip_first_ - map.StoredY(0, 0)) * map.RightY();
   const int step = map.RightY();  // upright columns run the other way when -1
-  const size_t stride = row_.size();
+  const size_t stride = row_bytes_;
   const ptrdiff_t out_step = ptrdiff_t(step) * 3;
   for (int x = 0; x < stored_width_; ++x) {
     const int uy = (x - map.StoredX(0, 0)) * map.DownX();

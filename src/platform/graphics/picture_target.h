@@ -53,7 +53,7 @@ class PictureTarget {
   int NextRow(int y) const;
   bool Wants(int y) const { return NextRow(y) == y; }
   // A whole stored row in the bitmap's format.
-  uint8_t* Row(int y) { return Direct() ? bitmap_.ScanLine(y) : row_.data(); }
+  uint8_t* Row(int y) { return Direct() ? bitmap_.ScanLine(y) : Scratch(); }
   // Row y is complete at columns x0, x0 + dx, x0 + 2 dx, ... (an interlace
   // pass may fill a row in several goes).
   void EndRow(int y, int x0 = 0, int dx = 1);
@@ -67,6 +67,13 @@ class PictureTarget {
   };
 
   bool Direct() const { return !Sampled() && orientation_ == 1; }
+  // The row a decoder writes into when the bitmap does not take it as it
+  // is; made on first use, so a picture whose rows are never wanted (a
+  // sample of nothing) costs no row, however wide.
+  uint8_t* Scratch() {
+    if (row_.size() != row_bytes_) row_.resize(row_bytes_);
+    return row_.data();
+  }
   void BeginSampled(int bpp);
   void Scatter(int y, int x0, int dx);
   void FlushStrip();
@@ -80,7 +87,8 @@ class PictureTarget {
   // the stored rows they need, ascending.
   std::vector<Sample> samples_;
   std::vector<int> rows_;
-  std::vector<uint8_t> row_;
+  size_t row_bytes_ = 0;
+  ByteBuffer row_;
   // A picture turned a quarter: whole stored rows are gathered a few at a
   // time, so that each upright row is written a run of pixels at once
   // instead of one pixel per stored row.
