@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/jpeg_messages.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp::test {
@@ -205,7 +207,7 @@ std::vector<HostileEntry> MakeHostileEntries(const std::string& folder) {
   namespace fs = std::filesystem;
   auto path = [&](const std::string& name) { return folder + "/" + name; };
   auto cannot_open = [&](const std::string& name, const char* reason) {
-    return "Cannot open file \"" + path(name) + "\". " + reason;
+    return CannotOpen(path(name), reason);
   };
   if (mkfifo(path("a.jpg").c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo failed";
   fs::create_directory(path("b.png"));
@@ -223,7 +225,7 @@ std::vector<HostileEntry> MakeHostileEntries(const std::string& folder) {
       {"c.gif", cannot_open("c.gif", "No such file or directory"), ""},
       {"d.bmp", cannot_open("d.bmp", "Not a regular file"), ""},
       {"gone.png", cannot_open("gone.png", "No such file or directory"), ""},
-      {"empty.jpg", "JPEG error #42", ""},
+      {"empty.jpg", JpegError(JERR_INPUT_EMPTY), ""},
       {"empty.gif", "Invalid GIF signature", ""},
       {"empty.png",
        "The file being readed is not a valid \"Portable Network Graphics\" image because it "
@@ -234,8 +236,8 @@ std::vector<HostileEntry> MakeHostileEntries(const std::string& folder) {
       {"huge.png",
        "This \"Portable Network Graphics\" image is invalid because it has missing image parts.",
        ""},
-      {"huge.gif", "Picture too large (65535 x 65535 pixels)", ""},
-      {"huge.jpg", "Picture too large (65500 x 65500 pixels)", ""},
+      {"huge.gif", TooLarge(65535, 65535), ""},
+      {"huge.jpg", TooLarge(65500, 65500), ""},
       {"bomb.png", "", "64x64"},
   };
 }

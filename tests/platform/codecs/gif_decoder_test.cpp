@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/gif_format.h"
 #include "platform/codecs/gif_image.h"
 #include "platform/error.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -160,12 +162,7 @@ TBitmap Decode(const Bytes& bytes) {
 }
 
 std::string DecodeError(const Bytes& bytes) {
-  try {
-    Decode(bytes);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return test::MessageOf([&] { Decode(bytes); });
 }
 
 Bytes Cut(Bytes b, size_t size) {
@@ -186,70 +183,98 @@ Bytes Codes(std::initializer_list<int> codes) {
   return w.Done();
 }
 
+// Each fault's text, written once; the decoder's own table must agree.
+std::string Text(gif::Fault fault) {
+  switch (fault) {
+    case gif::Fault::kSignature:
+      return "Invalid GIF signature";
+    case gif::Fault::kCutOff:
+      return "Premature end of data";
+    case gif::Fault::kExtensionType:
+      return "Unknown extension type";
+    case gif::Fault::kApplicationSize:
+      return "Unsupported Application Extension block size";
+    case gif::Fault::kLoopBlock:
+      return "Invalid GIF data";
+    case gif::Fault::kCorruptData:
+      return "Circular decoder table entry";
+    case gif::Fault::kNoColorTable:
+      return "No global or local color table defined";
+  }
+  return "";
+}
+
+TEST(GifMessages, EachFaultHasItsText) {
+  for (gif::Fault f : {gif::Fault::kSignature, gif::Fault::kCutOff, gif::Fault::kExtensionType,
+                       gif::Fault::kApplicationSize, gif::Fault::kLoopBlock,
+                       gif::Fault::kCorruptData, gif::Fault::kNoColorTable})
+    EXPECT_EQ(gif::Message(f), Text(f));
+}
+
 TEST(GifMessages, EachConditionRaisesItsMessage) {
   const Bytes whole = TwoByTwo().Trailer().bytes();
   GifFile::Frame frame{0, 0, 2, 2};
   struct Case {
     const char* what;
     Bytes file;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {"empty file", {}, "Invalid GIF signature"},
+      {"empty file", {}, Text(gif::Fault::kSignature)},
       {"other signature",
        {'G', 'I', 'X', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
-       "Invalid GIF signature"},
+       Text(gif::Fault::kSignature)},
       {"signature after a 5-byte prefix",
        {1, 2, 3, 4, 5, 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
-       "Invalid GIF signature"},
-      {"truncated after the header", Cut(whole, 6), "Premature end of data"},
-      {"cut in the logical screen", Cut(whole, 10), "Premature end of data"},
-      {"cut in the global table", Cut(whole, 13 + 5), "Premature end of data"},
+       Text(gif::Fault::kSignature)},
+      {"truncated after the header", Cut(whole, 6), Text(gif::Fault::kCutOff)},
+      {"cut in the logical screen", Cut(whole, 10), Text(gif::Fault::kCutOff)},
+      {"cut in the global table", Cut(whole, 13 + 5), Text(gif::Fault::kCutOff)},
       {"cut in an image descriptor",
        Cut(GifFile(2, 2, kFour).Image(frame, {0, 1, 2, 3}).bytes(), 13 + 12 + 5),
-       "Premature end of data"},
+       Text(gif::Fault::kCutOff)},
       {"cut in a local table",
        Cut(GifFile(2, 2).Image({0, 0, 2, 2, kFour}, {0, 1, 2, 3}).bytes(), 13 + 10 + 4),
-       "Premature end of data"},
+       Text(gif::Fault::kCutOff)},
       {"cut in a comment",
        Cut(TwoByTwo().Extension(0xFE, {Bytes(20, 'x')}).bytes(), whole.size() + 10),
-       "Premature end of data"},
+       Text(gif::Fault::kCutOff)},
       {"cut after an extension label",
-       Cut(TwoByTwo().Extension(0xFE, {}).bytes(), whole.size() + 1), "Premature end of data"},
+       Cut(TwoByTwo().Extension(0xFE, {}).bytes(), whole.size() + 1), Text(gif::Fault::kCutOff)},
       {"bad extension label", TwoByTwo().Extension(0x2A, {Bytes(5, 0)}).Trailer().bytes(),
-       "Unknown extension type"},
+       Text(gif::Fault::kExtensionType)},
       {"bad extension label before the image",
        GifFile(2, 2, kFour).Extension(0x02, {}).Image(frame, {0, 1, 2, 3}).Trailer().bytes(),
-       "Unknown extension type"},
+       Text(gif::Fault::kExtensionType)},
       {"application block of size 10",
        TwoByTwo()
            .Extension(0xFF, {Bytes(kLoopName.begin(), kLoopName.end() - 1), {1, 0, 0}})
            .bytes(),
-       "Unsupported Application Extension block size"},
+       Text(gif::Fault::kApplicationSize)},
       {"application block of size 0", TwoByTwo().Extension(0xFF, {}).bytes(),
-       "Unsupported Application Extension block size"},
+       Text(gif::Fault::kApplicationSize)},
       {"loop block too short", TwoByTwo().Extension(0xFF, {kLoopName, LoopBlock({1, 0})}).bytes(),
-       "Invalid GIF data"},
+       Text(gif::Fault::kLoopBlock)},
       {"loop extension without a loop block", TwoByTwo().Extension(0xFF, {kLoopName}).bytes(),
-       "Invalid GIF data"},
+       Text(gif::Fault::kLoopBlock)},
       {"self-referencing code after the clear",
        GifFile(2, 2, kFour).ImageData(frame, Codes({4, 6})).bytes(),
-       "Circular decoder table entry"},
+       Text(gif::Fault::kCorruptData)},
       {"self-referencing first code without a clear",
-       GifFile(2, 2, kFour).ImageData(frame, Codes({6})).bytes(), "Circular decoder table entry"},
+       GifFile(2, 2, kFour).ImageData(frame, Codes({6})).bytes(), Text(gif::Fault::kCorruptData)},
       {"code beyond the table", GifFile(2, 2, kFour).ImageData(frame, Codes({4, 0, 7})).bytes(),
-       "Circular decoder table entry"},
+       Text(gif::Fault::kCorruptData)},
       {"minimum code size 12",
        GifFile(2, 2, kFour).ImageData({0, 0, 2, 2, {}, false, 12}, Bytes{0, 0}).Trailer().bytes(),
-       "Circular decoder table entry"},
+       Text(gif::Fault::kCorruptData)},
       {"corrupt code in a later frame",
        TwoByTwo().ImageData({0, 0, 1, 1}, Codes({4, 7})).Trailer().bytes(),
-       "Circular decoder table entry"},
+       Text(gif::Fault::kCorruptData)},
       {"no colour table", GifFile(2, 2).Image(frame, {0, 1, 2, 3}).Trailer().bytes(),
-       "No global or local color table defined"},
+       Text(gif::Fault::kNoColorTable)},
       {"no frame and no colour table", GifFile(2, 2).Trailer().bytes(),
-       "No global or local color table defined"},
+       Text(gif::Fault::kNoColorTable)},
       {"huge logical screen", GifFile(65535, 65535, kFour).Trailer().bytes(),
-       "Picture too large (65535 x 65535 pixels)"},
+       test::TooLarge(65535, 65535)},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeError(c.file), c.message) << c.what;
 }
@@ -298,14 +323,7 @@ TEST(GifMessages, ReadingEndsQuietly) {
       {"minimum code size 1",
        GifFile(2, 2, kFour).Image({0, 0, 2, 2, {}, false, 1}, {0, 1, 1, 0}).bytes()},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeError(c.file), "(no error)") << c.what;
-}
-
-std::vector<int> Indexes(const TBitmap& b) {
-  std::vector<int> out;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) out.push_back(b.IndexAt(x, y));
-  return out;
+  for (const Case& c : cases) EXPECT_EQ(DecodeError(c.file), test::kNoError) << c.what;
 }
 
 TEST(GifPicture, WholeScreenFrameIsEightBitWithItsOwnTable) {
@@ -317,11 +335,11 @@ TEST(GifPicture, WholeScreenFrameIsEightBitWithItsOwnTable) {
                          .bytes());
   EXPECT_EQ(b.Bpp(), 8);
   EXPECT_EQ(b.Palette(), local);
-  EXPECT_EQ(Indexes(b), (std::vector<int>{3, 2, 1, 0, 1, 2}));
+  EXPECT_EQ(test::Indexes(b), (std::vector<int>{3, 2, 1, 0, 1, 2}));
 
   TBitmap g = Decode(GifFile(2, 1, {kRed, kBlue}).Image({0, 0, 2, 1}, {1, 0}).bytes());
   EXPECT_EQ(g.Palette(), (std::vector<Rgb>{kRed, kBlue}));
-  EXPECT_EQ(Indexes(g), (std::vector<int>{1, 0}));
+  EXPECT_EQ(test::Indexes(g), (std::vector<int>{1, 0}));
 }
 
 TEST(GifPicture, SmallerFrameIsPaintedOnWhiteAndClipped) {
@@ -350,7 +368,7 @@ TEST(GifPicture, InterlacedRowsComeBackInOrder) {
   std::vector<int> file_order = {0, 0, 1, 2, 2, 3, 3, 3, 3, 3};
   std::vector<int> expected = {0, 3, 2, 3, 1, 3, 2, 3, 0, 3};
   TBitmap b = Decode(GifFile(1, 10, kFour).Image({0, 0, 1, 10, {}, true}, file_order).bytes());
-  EXPECT_EQ(Indexes(b), expected);
+  EXPECT_EQ(test::Indexes(b), expected);
   // Clipped to four rows, the interlaced frame still lands row by row.
   TBitmap c = Decode(GifFile(2, 4, kFour).Image({1, 0, 1, 10, {}, true}, file_order).bytes());
   EXPECT_EQ(test::Pixels(c),
@@ -381,13 +399,13 @@ TEST(GifPicture, IndexBeyondTheTableIsBlack) {
   full[77] = kGray;
   TBitmap f = Decode(GifFile(2, 1, full).Image({0, 0, 2, 1, {}, false, 9}, {300, 5}).bytes());
   EXPECT_EQ(f.Palette().size(), 256u);
-  EXPECT_EQ(Indexes(f), (std::vector<int>{77, 5}));
+  EXPECT_EQ(test::Indexes(f), (std::vector<int>{77, 5}));
 }
 
 TEST(GifPicture, FrameThatEndsEarlyKeepsIndexZeroForMissingPixels) {
   GifFile::Frame frame{0, 0, 3, 2};
   TBitmap b = Decode(GifFile(3, 2, kFour).ImageData(frame, Codes({4, 2, 3, 1, 5})).bytes());
-  EXPECT_EQ(Indexes(b), (std::vector<int>{2, 3, 1, 0, 0, 0}));
+  EXPECT_EQ(test::Indexes(b), (std::vector<int>{2, 3, 1, 0, 0, 0}));
   TBitmap painted = Decode(GifFile(4, 2, kFour).ImageData(frame, Codes({4, 2, 3, 1, 5})).bytes());
   EXPECT_EQ(test::Pixels(painted),
             (std::vector<Rgb>{kBlue, kGray, kGreen, kWhite, kRed, kRed, kRed, kWhite}));
@@ -398,7 +416,7 @@ TEST(GifPicture, LongFramesOutgrowTheCodeTable) {
   std::vector<int> pixels(5000);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = int(i * 7 % 4);
   TBitmap b = Decode(GifFile(100, 50, kFour).Image({0, 0, 100, 50}, pixels).bytes());
-  EXPECT_EQ(Indexes(b), pixels);
+  EXPECT_EQ(test::Indexes(b), pixels);
 }
 
 // Nothing past the last row the screen shows is read: damage there goes

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/error.h"
+#include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -16,12 +17,7 @@ namespace {
 using test::TempDir;
 
 std::string MessageOf(const std::string& path) {
-  try {
-    FileSource in(path);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return test::MessageOf([&] { FileSource in(path); });
 }
 
 TEST(Files, NaturalOrderFoldsCaseAndComparesNumbers) {
@@ -137,7 +133,7 @@ TEST(Files, RefusesWhatCannotBeReadWithoutBlocking) {
       {"d.bmp", "Not a regular file"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MessageOf(dir / c.name), "Cannot open file \"" + (dir / c.name) + "\". " + c.reason);
+    EXPECT_EQ(MessageOf(dir / c.name), test::CannotOpen(dir / c.name, c.reason));
 }
 
 TEST(Files, RefusesUnreadableFiles) {
@@ -146,7 +142,7 @@ TEST(Files, RefusesUnreadableFiles) {
   test::WriteText(dir / "locked.png", "x");
   chmod((dir / "locked.png").c_str(), 0);
   EXPECT_EQ(MessageOf(dir / "locked.png"),
-            "Cannot open file \"" + (dir / "locked.png") + "\". Permission denied");
+            test::CannotOpen(dir / "locked.png", "Permission denied"));
 }
 
 }  // namespace

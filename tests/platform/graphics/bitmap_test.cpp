@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "support/messages.h"
 
 namespace pp {
 namespace {
@@ -15,11 +16,7 @@ TEST(Bitmap, RefusesPicturesBeyondTheCapBeforeAllocating) {
   EXPECT_THROW(b.SetSize((1 << 28) + 1, 0, 24), Error);  // no rows, but each one too wide
   EXPECT_THROW(CheckPictureSize(0, int64_t{1} << 23, int64_t{1} << 22), Error);
   EXPECT_NO_THROW(CheckPictureSize(int64_t{1} << 22, 0, int64_t{1} << 22));
-  try {
-    b.SetSize(1 << 16, 1 << 13, 8);
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Picture too large (65536 x 8192 pixels)");
-  }
+  EXPECT_EQ(test::MessageOf([&] { b.SetSize(1 << 16, 1 << 13, 8); }), test::TooLarge(65536, 8192));
   // A refused size leaves the old picture alone.
   EXPECT_EQ(b.Width(), 3);
   EXPECT_EQ(b.Height(), 2);
