@@ -67,7 +67,7 @@ PictureDecoder& TPictureDecoders::For(PictureKind kind) {
 void TPictureDecoders::Decode(const std::string& path, PictureTarget& target, MemoryGate* gate) {
   std::optional<FileSource> in;
   try {
-    in.emplace(path);
+    in.emplace(path, &small_file_);
   } catch (...) {
     target.Bitmap().Clear();
     throw;

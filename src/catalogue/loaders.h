@@ -46,6 +46,7 @@ class TPictureDecoders {
   GifDecoder gif_;
   PngDecoder png_;
   BmpDecoder bmp_;
+  ByteBuffer small_file_;  // what a small file is read into
 };
 
 }  // namespace pp

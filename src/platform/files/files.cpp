@@ -151,13 +151,19 @@ ssize_t TryReadUpTo(int fd, uint8_t* data, size_t size, uint64_t offset, bool po
 constexpr size_t kReadAhead = size_t(256) << 10;
 // Memory of bytes already decoded is given back in pieces of this size.
 constexpr uint64_t kDropStep = uint64_t(4) << 20;
+// Files up to this size may go into a buffer reused from file to file.
+constexpr size_t kReusedFileBytes = size_t(1) << 20;
 
 }  // namespace
 
-FileSource::FileSource(const std::string& path) : path_(path) {
+FileSource::FileSource(const std::string& path, ByteBuffer* reused) : path_(path) {
   size_t size = 0;
   Fd fd = OpenPictureFile(path, size);
-  if (size > 0) {
+  if (reused && size > 0 && size <= kReusedFileBytes) {
+    if (size > reused->capacity()) ByteBuffer().swap(*reused);
+    reused->resize(size);
+    region_ = reused->data();
+  } else if (size > 0) {
     // Reserved, not committed: pages take memory only once a read fills them.
     void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -172,7 +178,7 @@ FileSource::FileSource(const std::string& path) : path_(path) {
 }
 
 FileSource::~FileSource() {
-  if (region_) munmap(region_, region_size_);
+  if (region_size_) munmap(region_, region_size_);
   close(fd_);
 }
 
@@ -211,7 +217,7 @@ size_t FileSource::Copy(uint64_t offset, uint8_t* out, size_t n) {
 void FileSource::Drop(uint64_t before) {
   const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
   before = std::min(before, ready_) / page * page;
-  if (before < dropped_ + kDropStep) return;
+  if (before < dropped_ + kDropStep || !region_size_) return;
   madvise(region_ + dropped_, size_t(before - dropped_), MADV_DONTNEED);
   dropped_ = before;
 }

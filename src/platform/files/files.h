@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_buffer.h"
 #include "platform/byte_source.h"
 
 namespace pp {
@@ -33,7 +34,10 @@ bool DirectoryExists(const std::string& path);
 // message with its reason.
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(const std::string& path);
+  // A small file may be read into `reused` instead, a buffer that the caller
+  // keeps from file to file: a fresh region costs calls and page faults that
+  // weigh on a folder of many small pictures.
+  explicit FileSource(const std::string& path, ByteBuffer* reused = nullptr);
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
@@ -50,7 +54,7 @@ class FileSource final : public ByteSource {
   std::string path_;
   int fd_ = -1;
   uint8_t* region_ = nullptr;
-  size_t region_size_ = 0;
+  size_t region_size_ = 0;  // of a region of our own; 0 for a reused buffer
   uint64_t dropped_ = 0, bytes_read_ = 0;
   int read_error_ = 0;
 };
