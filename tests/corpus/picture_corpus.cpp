@@ -94,9 +94,9 @@ void FilterRows(Bytes& out, const Bytes& pixels, int width, int bpp, int x0, int
 
 }  // namespace
 
-Bytes PhotoJpeg(const JpegSpec& spec) {
-  const int components = spec.gray ? 1 : spec.cmyk ? 4 : 3;
-  Bytes samples = Samples(spec.width, spec.height, components, spec.seed);
+Bytes PhotoJpeg(const JpegRecipe& recipe) {
+  const int components = recipe.gray ? 1 : recipe.cmyk ? 4 : 3;
+  Bytes samples = Samples(recipe.width, recipe.height, components, recipe.seed);
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -104,24 +104,24 @@ Bytes PhotoJpeg(const JpegSpec& spec) {
   unsigned char* out = nullptr;
   unsigned long out_size = 0;
   jpeg_mem_dest(&c, &out, &out_size);
-  c.image_width = JDIMENSION(spec.width);
-  c.image_height = JDIMENSION(spec.height);
+  c.image_width = JDIMENSION(recipe.width);
+  c.image_height = JDIMENSION(recipe.height);
   c.input_components = components;
-  c.in_color_space = spec.gray ? JCS_GRAYSCALE : spec.cmyk ? JCS_CMYK : JCS_RGB;
+  c.in_color_space = recipe.gray ? JCS_GRAYSCALE : recipe.cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, spec.quality, TRUE);
-  c.comp_info[0].h_samp_factor = spec.h_sampling;
-  c.comp_info[0].v_samp_factor = spec.v_sampling;
-  if (spec.progressive) jpeg_simple_progression(&c);
+  jpeg_set_quality(&c, recipe.quality, TRUE);
+  c.comp_info[0].h_samp_factor = recipe.h_sampling;
+  c.comp_info[0].v_samp_factor = recipe.v_sampling;
+  if (recipe.progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
-  if (spec.orientation != 1) {
+  if (recipe.orientation != 1) {
     // "Exif\0\0", a little-endian TIFF header and IFD0 with the tag alone.
-    const uint8_t o = uint8_t(spec.orientation);
+    const uint8_t o = uint8_t(recipe.orientation);
     const uint8_t exif[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
                             0x12, 0x01, 3,   0,   1, 0, 0,   0,   o,  0, 0, 0, 0, 0, 0, 0};
     jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
   }
-  const size_t stride = size_t(spec.width) * size_t(components);
+  const size_t stride = size_t(recipe.width) * size_t(components);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = samples.data() + size_t(c.next_scanline) * stride;
     jpeg_write_scanlines(&c, &row, 1);
@@ -133,17 +133,17 @@ Bytes PhotoJpeg(const JpegSpec& spec) {
   return bytes;
 }
 
-Bytes PhotoPng(const PngSpec& spec) {
-  const int channels = spec.palette ? 1 : spec.channels;
-  Bytes pixels = Samples(spec.width, spec.height, channels, spec.seed);
+Bytes PhotoPng(const PngRecipe& recipe) {
+  const int channels = recipe.palette ? 1 : recipe.channels;
+  Bytes pixels = Samples(recipe.width, recipe.height, channels, recipe.seed);
   Bytes raw;
-  if (spec.interlaced) {
+  if (recipe.interlaced) {
     const int adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     for (const auto& p : adam7)
-      FilterRows(raw, pixels, spec.width, channels, p[0], p[1], p[2], p[3], spec.height);
+      FilterRows(raw, pixels, recipe.width, channels, p[0], p[1], p[2], p[3], recipe.height);
   } else {
-    FilterRows(raw, pixels, spec.width, channels, 0, 0, 1, 1, spec.height);
+    FilterRows(raw, pixels, recipe.width, channels, 0, 0, 1, 1, recipe.height);
   }
   Bytes compressed(compressBound(uLong(raw.size())));
   uLongf length = uLongf(compressed.size());
@@ -153,12 +153,12 @@ Bytes PhotoPng(const PngSpec& spec) {
 
   static const uint8_t kColourTypes[] = {0, 0, 4, 2, 6};
   Bytes out = {137, 80, 78, 71, 13, 10, 26, 10}, header;
-  Put32Be(header, uint32_t(spec.width));
-  Put32Be(header, uint32_t(spec.height));
-  header.insert(header.end(), {8, uint8_t(spec.palette ? 3 : kColourTypes[channels]), 0, 0,
-                               uint8_t(spec.interlaced ? 1 : 0)});
+  Put32Be(header, uint32_t(recipe.width));
+  Put32Be(header, uint32_t(recipe.height));
+  header.insert(header.end(), {8, uint8_t(recipe.palette ? 3 : kColourTypes[channels]), 0, 0,
+                               uint8_t(recipe.interlaced ? 1 : 0)});
   PngChunk(out, "IHDR", header);
-  if (spec.palette) {
+  if (recipe.palette) {
     Bytes palette;
     for (int i = 0; i < 256; ++i)
       palette.insert(palette.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)});
@@ -240,28 +240,29 @@ void PutLe16(Bytes& out, int v) {
 
 }  // namespace
 
-Bytes PhotoGif(const GifSpec& spec) {
-  const int fw = spec.inset_frame ? spec.width * 3 / 4 : spec.width;
-  const int fh = spec.inset_frame ? spec.height * 3 / 4 : spec.height;
-  Bytes shades = Samples(fw, fh, 1, spec.seed);
+Bytes PhotoGif(const GifRecipe& recipe) {
+  const int fw = recipe.inset_frame ? recipe.width * 3 / 4 : recipe.width;
+  const int fh = recipe.inset_frame ? recipe.height * 3 / 4 : recipe.height;
+  Bytes shades = Samples(fw, fh, 1, recipe.seed);
   Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
-  PutLe16(out, spec.width);
-  PutLe16(out, spec.height);
+  PutLe16(out, recipe.width);
+  PutLe16(out, recipe.height);
   out.insert(out.end(), {0xF7, 0, 0});
   for (int i = 0; i < 256; ++i)
     out.insert(out.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)});
   out.push_back(0x2C);
-  PutLe16(out, spec.inset_frame ? spec.width / 8 : 0);
-  PutLe16(out, spec.inset_frame ? spec.height / 8 : 0);
+  PutLe16(out, recipe.inset_frame ? recipe.width / 8 : 0);
+  PutLe16(out, recipe.inset_frame ? recipe.height / 8 : 0);
   PutLe16(out, fw);
   PutLe16(out, fh);
-  out.push_back(spec.interlaced ? 0x40 : 0);
+  out.push_back(recipe.interlaced ? 0x40 : 0);
   out.push_back(8);
   Bytes codes;
   LzwEncoder lzw(codes);
   const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-  for (int pass = 0; pass < (spec.interlaced ? 4 : 1); ++pass)
-    for (int y = spec.interlaced ? starts[pass] : 0; y < fh; y += spec.interlaced ? steps[pass] : 1)
+  for (int pass = 0; pass < (recipe.interlaced ? 4 : 1); ++pass)
+    for (int y = recipe.interlaced ? starts[pass] : 0; y < fh;
+         y += recipe.interlaced ? steps[pass] : 1)
       for (int x = 0; x < fw; ++x) lzw.Add(shades[size_t(y) * size_t(fw) + size_t(x)]);
   lzw.Finish();
   for (size_t at = 0; at < codes.size(); at += 255) {

@@ -13,7 +13,7 @@ namespace pp::corpus {
 
 using Bytes = std::vector<uint8_t>;
 
-struct JpegSpec {
+struct JpegRecipe {
   int width = 4000, height = 3000;
   int quality = 90;
   int h_sampling = 2, v_sampling = 2;  // of the luma component: 2x2 is 4:2:0
@@ -23,25 +23,25 @@ struct JpegSpec {
   int orientation = 1;  // written as Exif when not 1
   int seed = 1;
 };
-Bytes PhotoJpeg(const JpegSpec& spec);
+Bytes PhotoJpeg(const JpegRecipe& recipe);
 
-struct PngSpec {
+struct PngRecipe {
   int width = 1920, height = 1080;
   int channels = 3;  // 1 gray, 2 gray + alpha, 3 RGB, 4 RGBA
   bool interlaced = false;
   bool palette = false;  // 8-bit indexes (channels ignored)
   int seed = 1;
 };
-Bytes PhotoPng(const PngSpec& spec);
+Bytes PhotoPng(const PngRecipe& recipe);
 
-struct GifSpec {
+struct GifRecipe {
   int width = 800, height = 600;
   bool interlaced = false;
   // A frame smaller than the screen, at an offset, painted on white.
   bool inset_frame = false;
   int seed = 1;
 };
-Bytes PhotoGif(const GifSpec& spec);
+Bytes PhotoGif(const GifRecipe& recipe);
 
 // 24 bits per pixel, bottom-up.
 Bytes PhotoBmp(int width, int height, int seed);

@@ -132,7 +132,7 @@ bool TShellTreeView::OpenFolder(const QString& folder) {
 
 // The desktop, home and the volumes are the places a user starts from; the
 // one with the longest path is the nearest, and on a tie (no desktop folder,
-// so the desktop node stands for home) the more specific node wins.
+// so the desktop node stands for home) the later place, home, wins.
 QTreeWidgetItem* TShellTreeView::NearestHolder(const QString& folder) {
   QTreeWidgetItem* root = topLevelItem(0);
   std::vector<QTreeWidgetItem*> places = {root};
@@ -190,7 +190,7 @@ void TShellTreeView::ReportSelection() {
   emit Change();
 }
 
-QTreeWidgetItem* TShellTreeView::MakeItem(const NodeSpec& info) const {
+QTreeWidgetItem* TShellTreeView::MakeItem(const NodeInfo& info) const {
   auto* item = new QTreeWidgetItem(QStringList{info.caption});
   item->setIcon(0, icons_[size_t(info.kind)]);
   item->setData(0, kPathRole, info.path);
@@ -205,61 +205,61 @@ QTreeWidgetItem* TShellTreeView::MakeItem(const NodeSpec& info) const {
   return item;
 }
 
-std::vector<TShellTreeView::NodeSpec> TShellTreeView::ChildSpecs(
+std::vector<TShellTreeView::NodeInfo> TShellTreeView::ChildNodes(
     const QTreeWidgetItem* item) const {
   auto kind = Kind(item->data(0, kKindRole).toInt());
   if (kind == Kind::kComputer) {
-    std::vector<NodeSpec> specs;
+    std::vector<NodeInfo> nodes;
     for (const TreeVolume& v : RootAndUserVolumes())
-      specs.push_back({v.caption, v.path, Kind::kVolume});
-    return specs;
+      nodes.push_back({v.caption, v.path, Kind::kVolume});
+    return nodes;
   }
-  std::vector<NodeSpec> specs;
+  std::vector<NodeInfo> nodes;
   if (kind == Kind::kDesktop) {
     QString home_name = QFileInfo(home_dir_).fileName();
-    specs.push_back({home_name.isEmpty() ? home_dir_ : home_name, home_dir_, Kind::kHome});
-    specs.push_back({kComputerName, kComputerName, Kind::kComputer});
+    nodes.push_back({home_name.isEmpty() ? home_dir_ : home_name, home_dir_, Kind::kHome});
+    nodes.push_back({kComputerName, kComputerName, Kind::kComputer});
   }
-  std::vector<NodeSpec> folders = SubFolderSpecs(PathOf(item));
-  specs.insert(specs.end(), folders.begin(), folders.end());
-  return specs;
+  std::vector<NodeInfo> folders = SubFolderNodes(PathOf(item));
+  nodes.insert(nodes.end(), folders.begin(), folders.end());
+  return nodes;
 }
 
-std::vector<TShellTreeView::NodeSpec> TShellTreeView::SubFolderSpecs(const QString& folder) const {
+std::vector<TShellTreeView::NodeInfo> TShellTreeView::SubFolderNodes(const QString& folder) const {
   // The files layer names the file system root "".
   std::string base = folder == QLatin1String("/") ? "" : QFile::encodeName(folder).toStdString();
-  std::vector<NodeSpec> specs;
+  std::vector<NodeInfo> nodes;
   for (const std::string& name : ListSubFolders(base)) {
     if (name[0] == '.') continue;
     std::string full = base + '/' + name;
-    specs.push_back({QFile::decodeName(QByteArray::fromStdString(name)),
+    nodes.push_back({QFile::decodeName(QByteArray::fromStdString(name)),
                      QFile::decodeName(QByteArray::fromStdString(full)), Kind::kFolder});
   }
-  return specs;
+  return nodes;
 }
 
 void TShellTreeView::Fill(QTreeWidgetItem* item) {
   ChangeBatch batch(this);
-  std::vector<NodeSpec> specs = ChildSpecs(item);
+  std::vector<NodeInfo> nodes = ChildNodes(item);
   item->setData(0, kReadRole, true);
   item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
   if (item->childCount() == 0) {
     QList<QTreeWidgetItem*> children;
-    for (const NodeSpec& info : specs) children.append(MakeItem(info));
+    for (const NodeInfo& info : nodes) children.append(MakeItem(info));
     item->addChildren(children);
     return;
   }
   std::map<QString, int> rank;
-  for (size_t i = 0; i < specs.size(); ++i) rank[specs[i].path] = int(i);
+  for (size_t i = 0; i < nodes.size(); ++i) rank[nodes[i].path] = int(i);
   for (int i = item->childCount() - 1; i >= 0; --i)
     if (!rank.count(PathOf(item->child(i)))) RemoveChild(item, i);
   std::set<QString> kept;
   for (int i = 0; i < item->childCount(); ++i) kept.insert(PathOf(item->child(i)));
-  for (size_t i = 0; i < specs.size(); ++i) {
-    if (kept.count(specs[i].path)) continue;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (kept.count(nodes[i].path)) continue;
     int at = 0;
     while (at < item->childCount() && rank[PathOf(item->child(at))] < int(i)) ++at;
-    item->insertChild(at, MakeItem(specs[i]));
+    item->insertChild(at, MakeItem(nodes[i]));
   }
 }
 

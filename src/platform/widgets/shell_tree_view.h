@@ -66,7 +66,7 @@ class TShellTreeView : public QTreeWidget {
 
  private:
   enum class Kind { kDesktop, kHome, kComputer, kVolume, kFolder };
-  struct NodeSpec {
+  struct NodeInfo {
     QString caption;
     QString path;
     Kind kind;
@@ -88,9 +88,9 @@ class TShellTreeView : public QTreeWidget {
   QTreeWidgetItem* NearestHolder(const QString& folder);
   QTreeWidgetItem* ChildFor(QTreeWidgetItem* item, const QString& path);
   void ReportSelection();
-  QTreeWidgetItem* MakeItem(const NodeSpec& info) const;
-  std::vector<NodeSpec> ChildSpecs(const QTreeWidgetItem* item) const;
-  std::vector<NodeSpec> SubFolderSpecs(const QString& folder) const;
+  QTreeWidgetItem* MakeItem(const NodeInfo& info) const;
+  std::vector<NodeInfo> ChildNodes(const QTreeWidgetItem* item) const;
+  std::vector<NodeInfo> SubFolderNodes(const QString& folder) const;
   void Fill(QTreeWidgetItem* item);
   void RemoveChild(QTreeWidgetItem* parent, int index);
   void OnExpanded(QTreeWidgetItem* item);
