@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/codecs/gif_image.h"
+#include "reference_readers.h"
 
 namespace {
 
@@ -70,27 +71,10 @@ Bytes Encode(const Picture& p) {
   return out;
 }
 
-struct Reader {
-  const Bytes* file;
-  size_t pos = 0;
-};
-
-int Read(GifFileType* gif, GifByteType* data, int n) {
-  auto* r = static_cast<Reader*>(gif->UserData);
-  size_t count = std::min(size_t(n), r->file->size() - r->pos);
-  std::memcpy(data, r->file->data() + r->pos, count);
-  r->pos += count;
-  return int(count);
-}
-
 void DecodeWithGiflib(const Bytes& file, Bytes& pixels) {
-  Reader reader{&file};
-  int error = 0;
-  GifFileType* gif = DGifOpen(&reader, Read, &error);
-  if (!gif || DGifSlurp(gif) != GIF_OK) std::printf("giflib failed\n");
+  bench::GiflibFile gif(file);
   const SavedImage& image = gif->SavedImages[0];
   pixels.assign(image.RasterBits, image.RasterBits + size_t(kWidth) * kHeight);
-  DGifCloseFile(gif, &error);
 }
 
 void DecodeWithOurs(const Bytes& file, pp::TBitmap& bitmap) {

@@ -5,12 +5,6 @@
 // warm-up, and the medians compared. Also: the peak memory of the thumbnail
 // tool over the JPEG folder, and, where installed, other thumbnailers run on
 // the same folder as whole processes.
-#include <fcntl.h>
-#include <gif_lib.h>
-#include <png.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +23,8 @@
 #include "catalogue/image_file_list.h"
 #include "corpus/large_pictures.h"
 #include "corpus/picture_corpus.h"
+#include "reference_readers.h"
+#include "support/child_process.h"
 #include "thumbs/thumbnail_pass.h"
 #include "thumbs/tile.h"
 
@@ -103,33 +99,10 @@ void JpegWhole(const Bytes& file, pp::TBitmap& picture) {
 uint8_t Over(unsigned c, unsigned a) { return uint8_t((c * a + (255 - a) * 255 + 255) >> 8); }
 
 void PngWhole(const Bytes& file, pp::TBitmap& picture, Bytes& rows) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  struct Reader {
-    const Bytes* file;
-    size_t pos;
-  } reader{&file, 0};
-  png_set_read_fn(png, &reader, [](png_structp s, png_bytep out, size_t n) {
-    auto* r = static_cast<Reader*>(png_get_io_ptr(s));
-    std::memcpy(out, r->file->data() + r->pos, n);
-    r->pos += n;
-  });
-  png_read_info(png, info);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const int width = int(png_get_image_width(png, info)),
-            height = int(png_get_image_height(png, info));
-  const int channels = png_get_channels(png, info);
-  const size_t stride = png_get_rowbytes(png, info);
-  rows.resize(stride * size_t(height));
-  std::vector<png_bytep> pointers;
-  for (int y = 0; y < height; ++y) pointers.push_back(&rows[size_t(y) * stride]);
-  png_read_image(png, pointers.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
+  const auto [width, height, channels, stride] = bench::ReadWithLibpng(file, rows);
   picture.Reshape(width, height, 24);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* in = pointers[size_t(y)];
+    const uint8_t* in = &rows[size_t(y) * stride];
     uint8_t* out = picture.ScanLine(y);
     if (channels == 3) {
       std::memcpy(out, in, size_t(width) * 3);
@@ -140,26 +113,14 @@ void PngWhole(const Bytes& file, pp::TBitmap& picture, Bytes& rows) {
   }
 }
 
-int GifRead(GifFileType* gif, GifByteType* data, int n) {
-  auto* file = static_cast<std::pair<const Bytes*, size_t>*>(gif->UserData);
-  size_t count = std::min(size_t(n), file->first->size() - file->second);
-  std::memcpy(data, file->first->data() + file->second, count);
-  file->second += count;
-  return int(count);
-}
-
 void GifWhole(const Bytes& file, pp::TBitmap& picture) {
-  std::pair<const Bytes*, size_t> reader{&file, 0};
-  int error = 0;
-  GifFileType* gif = DGifOpen(&reader, GifRead, &error);
-  if (!gif || DGifSlurp(gif) != GIF_OK) std::printf("giflib failed\n");
+  bench::GiflibFile gif(file);
   const SavedImage& image = gif->SavedImages[0];
   picture.Reshape(gif->SWidth, gif->SHeight, 8);
   std::memcpy(picture.Pixels().data(), image.RasterBits, picture.Pixels().size());
   const ColorMapObject* map = gif->SColorMap;
   for (int i = 0; i < map->ColorCount; ++i)
     picture.Palette().push_back({map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
-  DGifCloseFile(gif, &error);
 }
 
 void BmpWhole(const Bytes& file, pp::TBitmap& picture) {
@@ -219,88 +180,13 @@ void ComparePassWithLoop(const fs::path& folder, const Format& format) {
 
 // ---- whole processes ----
 
-// A child's peak resident memory as the kernel reports it starts from what
-// its parent had resident when it forked, so the commands are started by a
-// launcher forked while this process is still small. It reads one command
-// at a time (arguments separated by NUL, ended by an empty one), runs it
-// with its output thrown away, and answers with its peak memory in KiB, or
-// -1 when it could not run or failed.
-class Launcher {
- public:
-  Launcher() {
-    int to[2], from[2];
-    if (pipe(to) != 0 || pipe(from) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(to[1]);
-      close(from[0]);
-      Serve(to[0], from[1]);
-      _exit(0);
-    }
-    close(to[0]);
-    close(from[1]);
-    to_ = to[1];
-    from_ = from[0];
-  }
-  ~Launcher() {
-    close(to_);
-    close(from_);
-    waitpid(pid_, nullptr, 0);
-  }
+pp::test::ChildLauncher* launcher = nullptr;
 
-  long Run(const std::vector<std::string>& argv) {
-    std::string request;
-    for (const std::string& a : argv) request += a + '\0';
-    request += '\0';
-    if (write(to_, request.data(), request.size()) != ssize_t(request.size())) std::abort();
-    long rss = -1;
-    if (read(from_, &rss, sizeof rss) != ssize_t(sizeof rss)) std::abort();
-    return rss;
-  }
-
- private:
-  static void Serve(int in, int out) {
-    std::vector<std::string> argv(1);
-    char c;
-    while (read(in, &c, 1) == 1) {
-      if (c != '\0') {
-        argv.back() += c;
-      } else if (!argv.back().empty()) {
-        argv.emplace_back();
-      } else {
-        argv.pop_back();
-        long rss = RunOne(argv);
-        if (write(out, &rss, sizeof rss) != ssize_t(sizeof rss)) _exit(1);
-        argv.assign(1, "");
-      }
-    }
-  }
-
-  static long RunOne(const std::vector<std::string>& argv) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return -1;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
-  }
-
-  pid_t pid_ = -1;
-  int to_ = -1, from_ = -1;
-};
-
-Launcher* launcher = nullptr;
-
-long RunProcess(const std::vector<std::string>& argv) { return launcher->Run(argv); }
+// A command's peak resident memory in KiB, or -1 when it failed.
+long RunProcess(const std::vector<std::string>& argv) {
+  const pp::test::ChildRun run = launcher->Run(argv);
+  return run.exit_code == 0 ? run.peak_kib : -1;
+}
 
 bool Installed(const char* program) {
   return RunProcess({"sh", "-c", std::string("command -v ") + program}) >= 0;
@@ -426,7 +312,7 @@ void Generate(const fs::path& root) {
 // "pass_bench memory [TOOL]" measures only the mixed folders, with another
 // build of photopick-thumbs if given.
 int main(int argc, char** argv) {
-  Launcher processes;
+  pp::test::ChildLauncher processes;
   launcher = &processes;
   const fs::path root = fs::temp_directory_path() / "photopick-pass-bench";
   fs::remove_all(root);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/codecs/png_object.h"
+#include "reference_readers.h"
 
 namespace {
 
@@ -75,29 +76,7 @@ Bytes Encode(const Picture& p) {
   return out;
 }
 
-void DecodeWithLibpng(const Bytes& file, Bytes& pixels) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  struct Reader {
-    const Bytes* file;
-    size_t pos;
-  } reader{&file, 0};
-  png_set_read_fn(png, &reader, [](png_structp s, png_bytep out, size_t n) {
-    auto* r = static_cast<Reader*>(png_get_io_ptr(s));
-    std::memcpy(out, r->file->data() + r->pos, n);
-    r->pos += n;
-  });
-  png_read_info(png, info);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const size_t stride = png_get_rowbytes(png, info);
-  pixels.resize(stride * png_get_image_height(png, info));
-  std::vector<png_bytep> rows;
-  for (size_t y = 0; y < png_get_image_height(png, info); ++y) rows.push_back(&pixels[y * stride]);
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-}
+void DecodeWithLibpng(const Bytes& file, Bytes& pixels) { bench::ReadWithLibpng(file, pixels); }
 
 struct Timing {
   double ours_ms = 1e9, libpng_ms = 1e9;
