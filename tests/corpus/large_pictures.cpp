@@ -8,11 +8,11 @@
 // jpeglib.h needs FILE declared first.
 #include <jpeglib.h>
 
+#include "corpus/picture_corpus.h"
+
 namespace pp::corpus {
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 class File {
  public:
@@ -115,19 +115,7 @@ void WritePlainBmp(const std::string& path, int width, int height, int seed) {
   File f(path);
   const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
   const uint64_t size = 54 + uint64_t(stride) * uint64_t(height);
-  Bytes head(54, 0);
-  auto le32 = [&](size_t at, uint64_t v) {
-    for (int i = 0; i < 4; ++i) head[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  head[0] = 'B';
-  head[1] = 'M';
-  le32(2, size);
-  le32(10, 54);
-  le32(14, 40);
-  le32(18, uint64_t(width));
-  le32(22, uint64_t(height));
-  head[26] = 1;
-  head[28] = 24;
+  const Bytes head = BmpHeader(width, height, size);
   f.Write(head.data(), head.size());
   Bytes row = RampRow(width, seed);
   for (size_t x = 0; x < size_t(width); ++x) std::swap(row[x * 3], row[x * 3 + 2]);

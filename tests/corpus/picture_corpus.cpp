@@ -275,22 +275,29 @@ Bytes PhotoGif(const GifRecipe& recipe) {
   return out;
 }
 
-Bytes PhotoBmp(int width, int height, int seed) {
-  Bytes rgb = Samples(width, height, 3, seed);
-  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-  Bytes out(54 + stride * size_t(height), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
+Bytes BmpHeader(int width, int height, uint64_t file_size, uint32_t image_size) {
+  Bytes head(54, 0);
+  auto put32 = [&](size_t at, uint64_t v) {
+    for (int i = 0; i < 4; ++i) head[at + size_t(i)] = uint8_t(v >> (8 * i));
   };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, uint32_t(out.size()));
+  head[0] = 'B';
+  head[1] = 'M';
+  put32(2, file_size);
   put32(10, 54);
   put32(14, 40);
   put32(18, uint32_t(width));
   put32(22, uint32_t(height));
-  out[26] = 1;
-  out[28] = 24;
+  head[26] = 1;
+  head[28] = 24;
+  put32(34, image_size);
+  return head;
+}
+
+Bytes PhotoBmp(int width, int height, int seed) {
+  Bytes rgb = Samples(width, height, 3, seed);
+  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+  Bytes out = BmpHeader(width, height, 54 + stride * size_t(height));
+  out.resize(54 + stride * size_t(height), 0);
   for (int y = 0; y < height; ++y) {
     uint8_t* row = &out[54 + size_t(height - 1 - y) * stride];
     const uint8_t* in = &rgb[size_t(y) * size_t(width) * 3];

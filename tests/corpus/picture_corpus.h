@@ -43,6 +43,10 @@ struct GifRecipe {
 };
 Bytes PhotoGif(const GifRecipe& recipe);
 
+// The 54 bytes that start an uncompressed 24-bit bitmap file with its rows
+// bottom up; the fields that give sizes say what the caller passes.
+Bytes BmpHeader(int width, int height, uint64_t file_size, uint32_t image_size = 0);
+
 // 24 bits per pixel, bottom-up.
 Bytes PhotoBmp(int width, int height, int seed);
 

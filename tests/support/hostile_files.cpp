@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "corpus/picture_corpus.h"
 #include "support/jpeg_messages.h"
 #include "support/messages.h"
 #include "support/test_support.h"
@@ -182,22 +183,7 @@ Bytes GifScreenOnly(int width, int height) {
   return gif;
 }
 
-Bytes BmpHeaderOnly(int width, int height) {
-  Bytes bmp(54, 0);
-  auto le32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  le32(2, 54);
-  le32(10, 54);
-  le32(14, 40);
-  le32(18, uint32_t(width));
-  le32(22, uint32_t(height));
-  bmp[26] = 1;
-  bmp[28] = 24;
-  return bmp;
-}
+Bytes BmpHeaderOnly(int width, int height) { return corpus::BmpHeader(width, height, 54); }
 
 void PadWithHole(const std::string& path, uint64_t size) {
   if (truncate(path.c_str(), off_t(size)) != 0) ADD_FAILURE() << "cannot pad " << path;

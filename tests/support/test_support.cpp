@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "corpus/picture_corpus.h"
+
 namespace pp::test {
 
 std::string TestData(const std::string& relative) {
@@ -33,20 +35,8 @@ void WriteBmp(const std::string& path, int width, int height,
               const std::function<Rgb(int, int)>& colour) {
   int stride = (width * 3 + 3) / 4 * 4;
   uint32_t data_size = uint32_t(stride * height), file_size = 54 + data_size;
-  std::vector<uint8_t> bytes(file_size, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, file_size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(width));
-  put32(22, uint32_t(height));
-  bytes[26] = 1;
-  bytes[28] = 24;
-  put32(34, data_size);
+  std::vector<uint8_t> bytes = corpus::BmpHeader(width, height, file_size, data_size);
+  bytes.resize(file_size, 0);
   for (int y = 0; y < height; ++y) {
     uint8_t* row = bytes.data() + 54 + size_t(height - 1 - y) * size_t(stride);
     for (int x = 0; x < width; ++x) {
