@@ -4,7 +4,6 @@
 #include "app/window_guards.h"
 #include "platform/files/files.h"
 #include "platform/widgets/bitmap_image.h"
-#include "thumbs/tile.h"
 
 namespace pp {
 

@@ -10,8 +10,7 @@ bool CanTakeFocus(const QWidget& control) {
   return control.isVisible() && control.isEnabled() && control.focusPolicy() != Qt::NoFocus;
 }
 
-}  // namespace
-
+// The first control of `window` in tab order that can take the focus now.
 QWidget* FirstInTabOrder(QWidget& window) {
   for (QWidget* control = window.nextInFocusChain(); control && control != &window;
        control = control->nextInFocusChain())
@@ -20,6 +19,8 @@ QWidget* FirstInTabOrder(QWidget& window) {
       return control;
   return nullptr;
 }
+
+}  // namespace
 
 TKeepFocus::TKeepFocus(QWidget* window)
     : window_(window),

@@ -25,9 +25,6 @@ class TKeepFocus {
   bool had_focus_;
 };
 
-// The first control of `window` in tab order that can take the focus now.
-QWidget* FirstInTabOrder(QWidget& window);
-
 // Hourglass and disabled window for as long as it lives, failures included;
 // the focus comes back to where it was.
 class TBusyWindow {

@@ -34,12 +34,19 @@ TileLayout LayoutTile(int width, int height) {
           Rect{kPictureInset, off + kPictureInset, kPictureEnd, off + kPictureInset + s}};
 }
 
-namespace {
+void DrawTile(TBitmap& tile, const TBitmap& source, Rgb face) {
+  DrawSampledTile(tile, source, {source.Width(), source.Height()}, face);
+}
+
+Size TilePictureSize(int width, int height) {
+  const Rect r = LayoutTile(width, height).picture;
+  return {r.Width(), r.Height()};
+}
 
 // The picture is laid out by its own size; pixels is either the whole
 // picture or what a tile-sized decode sampled of it, which the stretch then
 // copies one to one.
-void DrawTileOf(TBitmap& tile, const TBitmap& pixels, Size picture, Rgb face) {
+void DrawSampledTile(TBitmap& tile, const TBitmap& pixels, Size picture, Rgb face) {
   if (tile.Width() != kTileSize || tile.Height() != kTileSize || tile.Bpp() != 24)
     tile.SetSize(kTileSize, kTileSize, 24);
   TCanvas canvas(tile);
@@ -50,21 +57,6 @@ void DrawTileOf(TBitmap& tile, const TBitmap& pixels, Size picture, Rgb face) {
   const Outline& f = layout.frame;
   DrawFrame(canvas, f.left, f.top, f.width, f.height, FrameStyle::kSunken);
   canvas.StretchDraw(layout.picture, pixels);
-}
-
-}  // namespace
-
-void DrawTile(TBitmap& tile, const TBitmap& source, Rgb face) {
-  DrawTileOf(tile, source, {source.Width(), source.Height()}, face);
-}
-
-Size TilePictureSize(int width, int height) {
-  const Rect r = LayoutTile(width, height).picture;
-  return {r.Width(), r.Height()};
-}
-
-void DrawSampledTile(TBitmap& tile, const TBitmap& sampled, Size picture, Rgb face) {
-  DrawTileOf(tile, sampled, picture, face);
 }
 
 }  // namespace pp

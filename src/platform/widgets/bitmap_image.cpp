@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <vector>
 
 namespace pp {
 
@@ -14,15 +13,9 @@ QImage ToQImage(const TBitmap& bitmap) {
                       qsizetype(bitmap.Stride()), QImage::Format_RGB888);
     return rows.convertToFormat(QImage::Format_RGB32);
   }
-  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-  std::vector<uint8_t> rgb(size_t(bitmap.Width()) * 3);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    bitmap.RowToRgb(y, rgb.data());
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < bitmap.Width(); ++x)
-      out[x] = qRgb(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
-  }
-  return image;
+  QImage rows(bitmap.Width(), bitmap.Height(), QImage::Format_RGB888);
+  for (int y = 0; y < bitmap.Height(); ++y) bitmap.RowToRgb(y, rows.scanLine(y));
+  return rows.convertToFormat(QImage::Format_RGB32);
 }
 
 Rgb ButtonFaceColor() {

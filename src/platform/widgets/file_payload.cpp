@@ -2,9 +2,15 @@
 
 namespace pp {
 
+namespace {
+
+// Every byte outside the unreserved set is percent-encoded, so a name that
+// is not valid UTF-8 comes back byte for byte.
 QByteArray FileUri(const std::string& path) {
   return "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
 }
+
+}  // namespace
 
 void AddFiles(QMimeData& data, const std::vector<std::string>& paths) {
   QByteArray uris, text;

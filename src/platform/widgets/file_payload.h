@@ -7,11 +7,6 @@
 
 namespace pp {
 
-// The file:// URI of an absolute path given as the file system's bytes.
-// Every byte outside the unreserved set is percent-encoded, so a name that
-// is not valid UTF-8 comes back byte for byte.
-QByteArray FileUri(const std::string& path);
-
 // Adds the files as text/uri-list and as text/plain (one path a line), the
 // forms in which desktop programs take files from a drag or the clipboard.
 void AddFiles(QMimeData& data, const std::vector<std::string>& paths);

@@ -51,11 +51,6 @@ void Repath(QTreeWidgetItem* item, const QString& old_prefix, const QString& new
   for (int i = 0; i < item->childCount(); ++i) Repath(item->child(i), old_prefix, new_prefix);
 }
 
-bool IsUnder(const QString& path, const QString& folder) {
-  if (folder == QLatin1String("/")) return path.startsWith(folder);
-  return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
 bool IsWithin(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
   for (; item; item = item->parent())
     if (item == ancestor) return true;
@@ -99,7 +94,7 @@ TShellTreeView::TShellTreeView(QWidget* parent, const QString& desktop_dir, cons
             provider.icon(QAbstractFileIconProvider::Folder)};
   connect(this, &QTreeWidget::itemSelectionChanged, this, &TShellTreeView::ReportSelection);
   connect(this, &QTreeWidget::itemExpanded, this,
-          [this](QTreeWidgetItem* item) { Guard(*this, [&] { OnExpanded(item); }); });
+          [this](QTreeWidgetItem* item) { Guard(*this, [&] { FillOnce(item); }); });
 }
 
 void TShellTreeView::Populate() {
@@ -141,7 +136,7 @@ QTreeWidgetItem* TShellTreeView::NearestHolder(const QString& folder) {
     auto kind = Kind(child->data(0, kKindRole).toInt());
     if (kind == Kind::kHome) places.push_back(child);
     if (kind != Kind::kComputer) continue;
-    if (!child->data(0, kReadRole).toBool()) Fill(child);
+    FillOnce(child);
     for (int v = 0; v < child->childCount(); ++v) places.push_back(child->child(v));
   }
   QTreeWidgetItem* nearest = nullptr;
@@ -153,7 +148,7 @@ QTreeWidgetItem* TShellTreeView::NearestHolder(const QString& folder) {
 }
 
 QTreeWidgetItem* TShellTreeView::ChildFor(QTreeWidgetItem* item, const QString& path) {
-  if (!item->data(0, kReadRole).toBool()) Fill(item);
+  FillOnce(item);
   for (int i = 0; i < item->childCount(); ++i)
     if (PathOf(item->child(i)) == path) return item->child(i);
   QTreeWidgetItem* child = MakeItem({QFileInfo(path).fileName(), path, Kind::kFolder});
@@ -269,7 +264,7 @@ void TShellTreeView::RemoveChild(QTreeWidgetItem* parent, int index) {
   delete parent->takeChild(index);
 }
 
-void TShellTreeView::OnExpanded(QTreeWidgetItem* item) {
+void TShellTreeView::FillOnce(QTreeWidgetItem* item) {
   if (!item->data(0, kReadRole).toBool()) Fill(item);
 }
 

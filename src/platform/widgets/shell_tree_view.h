@@ -93,7 +93,7 @@ class TShellTreeView : public QTreeWidget {
   std::vector<NodeInfo> SubFolderNodes(const QString& folder) const;
   void Fill(QTreeWidgetItem* item);
   void RemoveChild(QTreeWidgetItem* parent, int index);
-  void OnExpanded(QTreeWidgetItem* item);
+  void FillOnce(QTreeWidgetItem* item);
   void CommitRename(const QModelIndex& index, const QString& name);
   void ShowMenu(QTreeWidgetItem* item, const QPoint& global_pos);
 

@@ -9,11 +9,13 @@
 #include "platform/files/files.h"
 
 namespace pp {
-namespace {
 
 bool IsUnder(const QString& path, const QString& folder) {
+  if (folder == QLatin1String("/")) return path.startsWith(folder);
   return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
+
+namespace {
 
 bool IsPseudoFileSystem(const QByteArray& fs_type) {
   // squashfs is how snap packages are mounted; overlay is container plumbing.
