@@ -238,13 +238,6 @@ struct MixedFolder {
   const char* threads = nullptr;  // decoding threads; one per core when null
 };
 
-void WriteLarge(const fs::path& path, const LargeFile& f, int seed) {
-  const std::string ext = path.extension().string();
-  if (ext == ".png") pp::corpus::WritePlainPng(path.string(), f.side, f.side, seed);
-  if (ext == ".jpg") pp::corpus::WritePlainJpeg(path.string(), f.side, f.side, f.progressive, seed);
-  if (ext == ".bmp") pp::corpus::WritePlainBmp(path.string(), f.side, f.side, seed);
-}
-
 // The pass may hold at most two decoded pictures' worth (the largest of the
 // folder, 24 bits per pixel) and 50 MB besides, whatever the formats.
 void MeasureMixedFolders(const fs::path& root, const std::string& tool) {
@@ -270,7 +263,7 @@ void MeasureMixedFolders(const fs::path& root, const std::string& tool) {
     uint64_t largest = 0, bytes = 0;
     int seed = 0;
     for (const LargeFile& f : folder.files) {
-      WriteLarge(dir / f.name, f, ++seed);
+      pp::corpus::WritePlainPicture((dir / f.name).string(), f.side, f.progressive, ++seed);
       largest = std::max<uint64_t>(largest, uint64_t(f.side) * uint64_t(f.side) * 3);
       bytes += fs::file_size(dir / f.name);
     }

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -39,21 +40,10 @@ Bytes RampRow(int width, int seed) {
   return row;
 }
 
-void Put32Be(Bytes& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
 void WriteChunk(File& f, const char* type, const uint8_t* data, size_t size) {
-  Bytes head;
-  Put32Be(head, uint32_t(size));
-  head.insert(head.end(), type, type + 4);
-  uLong crc = crc32(0, head.data() + 4, 4);
-  if (size) crc = crc32(crc, data, uInt(size));
-  Bytes tail;
-  Put32Be(tail, uint32_t(crc));
-  f.Write(head.data(), head.size());
-  f.Write(data, size);
-  f.Write(tail.data(), tail.size());
+  Bytes chunk;
+  PngChunk(chunk, type, Bytes(data, data + size));
+  f.Write(chunk.data(), chunk.size());
 }
 
 }  // namespace
@@ -121,6 +111,13 @@ void WritePlainBmp(const std::string& path, int width, int height, int seed) {
   for (size_t x = 0; x < size_t(width); ++x) std::swap(row[x * 3], row[x * 3 + 2]);
   row.resize(stride, 0);
   for (int y = 0; y < height; ++y) f.Write(row.data(), row.size());
+}
+
+void WritePlainPicture(const std::string& path, int side, bool progressive, int seed) {
+  const std::string ext = path.substr(std::min(path.size(), path.rfind('.')));
+  if (ext == ".png") WritePlainPng(path, side, side, seed);
+  if (ext == ".jpg") WritePlainJpeg(path, side, side, progressive, seed);
+  if (ext == ".bmp") WritePlainBmp(path, side, side, seed);
 }
 
 }  // namespace pp::corpus

@@ -16,4 +16,8 @@ void WritePlainJpeg(const std::string& path, int width, int height, bool progres
 // 24 bits per pixel, bottom-up.
 void WritePlainBmp(const std::string& path, int width, int height, int seed);
 
+// A side x side picture of the kind the path's extension names: .png, .jpg
+// (progressive if asked) or .bmp.
+void WritePlainPicture(const std::string& path, int side, bool progressive, int seed);
+
 }  // namespace pp::corpus

@@ -55,18 +55,6 @@ Bytes Samples(int width, int height, int channels, int seed) {
   return samples;
 }
 
-void Put32Be(Bytes& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
-void PngChunk(Bytes& out, const char* type, const Bytes& data) {
-  Put32Be(out, uint32_t(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  Put32Be(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
-}
-
 uint8_t Paeth(int a, int b, int c) {
   const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
   return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
@@ -94,6 +82,26 @@ void FilterRows(Bytes& out, const Bytes& pixels, int width, int bpp, int x0, int
 
 }  // namespace
 
+void Put32Be(Bytes& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+}
+
+void PngChunk(Bytes& out, const char* type, const Bytes& data) {
+  Put32Be(out, uint32_t(data.size()));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  Put32Be(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+Bytes ExifOrientationPayload(int orientation) {
+  // TIFF header "II*\0" with IFD0 at 8; one entry: tag 0x0112, SHORT, count
+  // 1, the value; no next IFD.
+  const uint8_t o = uint8_t(orientation);
+  return {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+          0x12, 0x01, 3,   0,   1, 0, 0,   0,   o,  0, 0, 0, 0, 0, 0, 0};
+}
+
 Bytes PhotoJpeg(const JpegRecipe& recipe) {
   const int components = recipe.gray ? 1 : recipe.cmyk ? 4 : 3;
   Bytes samples = Samples(recipe.width, recipe.height, components, recipe.seed);
@@ -115,11 +123,8 @@ Bytes PhotoJpeg(const JpegRecipe& recipe) {
   if (recipe.progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   if (recipe.orientation != 1) {
-    // "Exif\0\0", a little-endian TIFF header and IFD0 with the tag alone.
-    const uint8_t o = uint8_t(recipe.orientation);
-    const uint8_t exif[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
-                            0x12, 0x01, 3,   0,   1, 0, 0,   0,   o,  0, 0, 0, 0, 0, 0, 0};
-    jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
+    const Bytes exif = ExifOrientationPayload(recipe.orientation);
+    jpeg_write_marker(&c, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
   }
   const size_t stride = size_t(recipe.width) * size_t(components);
   while (c.next_scanline < c.image_height) {

@@ -43,6 +43,15 @@ struct GifRecipe {
 };
 Bytes PhotoGif(const GifRecipe& recipe);
 
+// Appends v in big-endian order, as PNG writes its numbers.
+void Put32Be(Bytes& out, uint32_t v);
+// Appends a PNG chunk: length, type, data and the CRC of type and data.
+void PngChunk(Bytes& out, const char* type, const Bytes& data);
+
+// The payload of an APP1 segment: "Exif\0\0", a little-endian TIFF header
+// and IFD0 holding the orientation tag alone.
+Bytes ExifOrientationPayload(int orientation);
+
 // The 54 bytes that start an uncompressed 24-bit bitmap file with its rows
 // bottom up; the fields that give sizes say what the caller passes.
 Bytes BmpHeader(int width, int height, uint64_t file_size, uint32_t image_size = 0);

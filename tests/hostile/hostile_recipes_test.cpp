@@ -185,14 +185,6 @@ struct MixedFolder {
   std::vector<std::string> names;  // extension picks the writer; 'p' marks a progressive JPEG
 };
 
-void WriteLarge(const std::string& path, int side, int seed) {
-  const std::string ext = std::filesystem::path(path).extension();
-  if (ext == ".png") corpus::WritePlainPng(path, side, side, seed);
-  if (ext == ".bmp") corpus::WritePlainBmp(path, side, side, seed);
-  if (ext == ".jpg")
-    corpus::WritePlainJpeg(path, side, side, path.find("/p") != std::string::npos, seed);
-}
-
 // The pass keeps at most two decoded pictures' worth (the folder's largest)
 // and 50 MB, whatever the mix of formats and however many threads decode:
 // four threads over four progressive pictures, whose buffers are each as
@@ -213,7 +205,7 @@ TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
     std::string listed;
     int seed = 0;
     for (const std::string& name : folder.names) {
-      WriteLarge(dir / name, kSide, ++seed);
+      corpus::WritePlainPicture(dir / name, kSide, name[0] == 'p', ++seed);
       listed += name + " ";
     }
     std::filesystem::create_directory(dir / "out");
@@ -229,19 +221,7 @@ TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
 TEST(HostileRecipes, ThePassNeedsNoRowOfAPictureItsTileDoesNotShow) {
   if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
   test::TempDir dir;
-  Bytes bmp(54, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  bmp[0] = 'B', bmp[1] = 'M';
-  put32(2, 54);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(1) << 28);
-  put32(22, 1);
-  bmp[26] = 1;
-  bmp[28] = 24;
-  test::WriteBytes(dir / "wide.bmp", bmp);
+  test::WriteBytes(dir / "wide.bmp", test::BmpHeaderOnly(1 << 28, 1));
   std::filesystem::create_directory(dir / "out");
   const test::ChildRun run = launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -262,7 +242,8 @@ TEST(HostileRecipes, ThumbsToolNamesCannotForgeLines) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   std::vector<std::string> lines;
   for (size_t at = 0; at < run.out.size();) {
-    const size_t end = run.out.find('\n', at);
+    size_t end = run.out.find('\n', at);
+    if (end == std::string::npos) end = run.out.size();
     lines.push_back(run.out.substr(at, end - at));
     at = end + 1;
   }

@@ -6,7 +6,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 #include "corpus/picture_corpus.h"
@@ -19,35 +18,22 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void PutBe32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
-}
-
-void AppendChunk(Bytes& png, const char* type, const Bytes& body) {
-  size_t at = png.size();
-  png.resize(at + 8);
-  PutBe32(png, at, uint32_t(body.size()));
-  std::memcpy(&png[at + 4], type, 4);
-  png.insert(png.end(), body.begin(), body.end());
-  uLong crc = crc32(0, &png[at + 4], uInt(4 + body.size()));
-  png.resize(png.size() + 4);
-  PutBe32(png, png.size() - 4, uint32_t(crc));
-}
+using corpus::PngChunk;
 
 Bytes PngHeader(uint32_t w, uint32_t h) {
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes ihdr(13, 0);
-  PutBe32(ihdr, 0, w);
-  PutBe32(ihdr, 4, h);
-  ihdr[8] = 8;  // 8-bit grey
-  AppendChunk(png, "IHDR", ihdr);
+  Bytes ihdr;
+  corpus::Put32Be(ihdr, w);
+  corpus::Put32Be(ihdr, h);
+  ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});  // 8-bit grey
+  PngChunk(png, "IHDR", ihdr);
   return png;
 }
 
 Bytes HugePng() {
   Bytes png = PngHeader(65535, 65535);
-  AppendChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00});
-  AppendChunk(png, "IEND", {});
+  PngChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00});
+  PngChunk(png, "IEND", {});
   return png;
 }
 
@@ -69,8 +55,8 @@ Bytes DeflateBombPng() {
     } while (z.avail_out == 0);
   }
   deflateEnd(&z);
-  AppendChunk(png, "IDAT", out);
-  AppendChunk(png, "IEND", {});
+  PngChunk(png, "IDAT", out);
+  PngChunk(png, "IEND", {});
   return png;
 }
 

@@ -70,12 +70,7 @@ TempDir::~TempDir() {
 }
 
 std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int orientation) {
-  const uint8_t o = uint8_t(orientation);
-  // The start marker, then "Exif\0\0", TIFF header "II*\0" with IFD0 at 8, one entry: tag 0x0112,
-  // SHORT, count 1, the value; no next IFD.
-  const std::vector<uint8_t> payload = {'E', 'x', 'i', 'f', 0, 0,    'I',  'I', 42, 0, 8,
-                                        0,   0,   0,   1,   0, 0x12, 0x01, 3,   0,  1, 0,
-                                        0,   0,   o,   0,   0, 0,    0,    0,   0,  0};
+  const std::vector<uint8_t> payload = corpus::ExifOrientationPayload(orientation);
   const size_t length = payload.size() + 2;
   std::vector<uint8_t> out = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)};
   out.insert(out.end(), payload.begin(), payload.end());
