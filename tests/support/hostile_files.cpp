@@ -9,14 +9,13 @@
 #include <filesystem>
 
 #include "corpus/picture_corpus.h"
+#include "support/gif_file.h"
 #include "support/jpeg_messages.h"
 #include "support/messages.h"
 #include "support/test_support.h"
 
 namespace pp::test {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 using corpus::PngChunk;
 
@@ -80,35 +79,6 @@ Bytes HugeJpeg() {
   return jpeg;
 }
 
-void PutLe16(Bytes& b, int v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-
-// Codes packed least significant bit first, into sub-blocks of 255 bytes.
-class CodeWriter {
- public:
-  void Put(int code, int bits) {
-    acc_ |= uint64_t(code) << count_;
-    count_ += bits;
-    for (; count_ >= 8; count_ -= 8, acc_ >>= 8) bytes_.push_back(uint8_t(acc_));
-  }
-  void AppendBlocks(Bytes& out) {
-    if (count_ > 0) bytes_.push_back(uint8_t(acc_));
-    for (size_t at = 0; at < bytes_.size(); at += 255) {
-      const size_t n = std::min<size_t>(255, bytes_.size() - at);
-      out.push_back(uint8_t(n));
-      out.insert(out.end(), bytes_.begin() + long(at), bytes_.begin() + long(at + n));
-    }
-    out.push_back(0);
-  }
-
- private:
-  Bytes bytes_;
-  uint64_t acc_ = 0;
-  int count_ = 0;
-};
-
 // LZW codes for `pixels` pixels of index 0 at minimum code size 2, each code
 // the longest string the table holds: while the table grows each code is
 // the entry the decoder is about to add (one pixel longer than the last),
@@ -141,32 +111,18 @@ void PlainLzw(uint64_t pixels, CodeWriter& out) {
 
 Bytes GifPlainFrame(int screen_width, int screen_height, int frame_width, int frame_height,
                     bool interlaced) {
-  Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
-  PutLe16(gif, screen_width);
-  PutLe16(gif, screen_height);
-  gif.insert(gif.end(), {0x80, 0, 0, 10, 20, 30, 200, 100, 50});  // two colours
-  gif.push_back(0x2C);
-  PutLe16(gif, 0);
-  PutLe16(gif, 0);
-  PutLe16(gif, frame_width);
-  PutLe16(gif, frame_height);
-  gif.push_back(interlaced ? 0x40 : 0);
-  gif.push_back(2);  // minimum code size
   CodeWriter codes;
   PlainLzw(uint64_t(frame_width) * uint64_t(frame_height), codes);
-  codes.AppendBlocks(gif);
-  gif.push_back(0x3B);
-  return gif;
+  return GifFile(screen_width, screen_height, {{10, 20, 30}, {200, 100, 50}})
+      .ImageData({0, 0, frame_width, frame_height, {}, interlaced, 2}, codes.Done())
+      .Trailer()
+      .bytes();
 }
 
 Bytes GifScreenOnly(int width, int height) {
-  Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
-  PutLe16(gif, width);
-  PutLe16(gif, height);
-  gif.insert(gif.end(), {0x81, 0, 0});  // four colours
-  gif.insert(gif.end(), {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
-  gif.push_back(0x3B);
-  return gif;
+  return GifFile(width, height, {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}})
+      .Trailer()
+      .bytes();
 }
 
 Bytes BmpHeaderOnly(int width, int height) { return corpus::BmpHeader(width, height, 54); }
