@@ -27,12 +27,12 @@
 #include "support/child_process.h"
 #include "thumbs/thumbnail_pass.h"
 #include "thumbs/tile.h"
+#include "timing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 using Tiles = std::vector<pp::PixelBuffer>;
 
 constexpr pp::Rgb kFace{240, 240, 240};
@@ -43,24 +43,10 @@ Bytes ReadFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // Times a and b in turn after one warm-up of each; returns the medians.
 std::pair<double, double> Alternate(const std::function<void()>& a,
                                     const std::function<void()>& b) {
-  std::vector<double> ta, tb;
-  for (int round = 0; round <= kRounds; ++round) {
-    for (int which = 0; which < 2; ++which) {
-      Clock::time_point start = Clock::now();
-      (which == 0 ? a : b)();
-      double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      if (round > 0) (which == 0 ? ta : tb).push_back(ms);
-    }
-  }
-  return {Median(ta), Median(tb)};
+  return bench::AlternateWork(kRounds, a, b);
 }
 
 Tiles RunPass(const std::vector<std::string>& paths) {
@@ -145,7 +131,6 @@ struct Format {
   const char* name;
   double target;
   std::function<void(const Bytes&, pp::TBitmap&)> whole;
-  bool exact;  // the reference library shows the same pixels as our decoder
 };
 
 Tiles RunLoop(const std::vector<std::string>& paths, const Format& format) {
@@ -172,7 +157,7 @@ void ComparePassWithLoop(const fs::path& folder, const Format& format) {
       Alternate([&] { pass_tiles = RunPass(paths); }, [&] { loop_tiles = RunLoop(paths, format); });
   std::printf("%-5s %zu files: pass %.1f ms, whole-decode loop %.1f ms\n", format.name,
               paths.size(), pass_ms, loop_ms);
-  if (format.exact && pass_tiles != loop_tiles)
+  if (pass_tiles != loop_tiles)
     std::printf("%s: TILES DIFFER between the pass and the whole decode\n", format.name);
   std::printf("ratio %s pass/loop: %.2f (target <= %.2f)\n", format.name, pass_ms / loop_ms,
               format.target);
@@ -319,10 +304,10 @@ int main(int argc, char** argv) {
   Generate(root);
   Bytes png_rows;
   const Format formats[] = {
-      {"jpeg", 0.5, JpegWhole, true},
-      {"png", 1.0, [&](const Bytes& f, pp::TBitmap& b) { PngWhole(f, b, png_rows); }, true},
-      {"gif", 0.8, GifWhole, true},
-      {"bmp", 1.0, BmpWhole, true},
+      {"jpeg", 0.5, JpegWhole},
+      {"png", 1.0, [&](const Bytes& f, pp::TBitmap& b) { PngWhole(f, b, png_rows); }},
+      {"gif", 0.8, GifWhole},
+      {"bmp", 1.0, BmpWhole},
   };
   for (const Format& format : formats) ComparePassWithLoop(root / format.name, format);
   CompareWithOtherThumbnailers(root / "jpeg", root / "out");

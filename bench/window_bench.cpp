@@ -21,30 +21,19 @@
 #include "catalogue/loaders.h"
 #include "corpus/picture_corpus.h"
 #include "thumbs/thumbnail_pass.h"
+#include "timing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 constexpr int kRounds = 9;
 
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::MsSince;
 
 std::pair<double, double> Alternate(const std::function<double()>& a,
                                     const std::function<double()>& b) {
-  std::vector<double> ta, tb;
-  for (int round = 0; round <= kRounds; ++round) {
-    double x = a(), y = b();
-    if (round > 0) ta.push_back(x), tb.push_back(y);
-  }
-  return {Median(ta), Median(tb)};
+  return bench::Alternate(kRounds, a, b);
 }
 
 // The scan is timed too, as the window's folder change does it.

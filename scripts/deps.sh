@@ -20,3 +20,4 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-de
                 fonts-wqy-microhei)
 TEST_PACKAGES=(libgtest-dev libpng-dev desktop-file-utils clang-format)
 PACKAGE_PACKAGES=(dpkg-dev file)
+FUZZ_PACKAGES=(clang libclang-rt-dev ninja-build cmake libjpeg62-turbo-dev zlib1g-dev)
