@@ -10,28 +10,11 @@ namespace pp {
 
 namespace {
 
-int PackedIndex(const uint8_t* row, int x, int bpp) {
-  if (bpp == 8) return row[x];
-  const size_t bit = size_t(x) * size_t(bpp);
-  return (row[bit >> 3] >> (8 - bpp - int(bit & 7))) & ((1 << bpp) - 1);
-}
-
-void PutPacked(uint8_t* row, int x, int bpp, int index) {
-  if (bpp == 8) {
-    row[x] = uint8_t(index);
-    return;
-  }
-  const size_t bit = size_t(x) * size_t(bpp);
-  const int shift = 8 - bpp - int(bit & 7);
-  const int mask = ((1 << bpp) - 1) << shift;
-  row[bit >> 3] = uint8_t((row[bit >> 3] & ~mask) | ((index << shift) & mask));
-}
-
 void CopyPixel(const uint8_t* from, int from_x, uint8_t* to, int to_x, int bpp) {
   if (bpp == 24)
     std::memcpy(to + size_t(to_x) * 3, from + size_t(from_x) * 3, 3);
   else
-    PutPacked(to, to_x, bpp, PackedIndex(from, from_x, bpp));
+    SetRowIndex(to, to_x, bpp, RowIndex(from, from_x, bpp));
 }
 
 bool InPass(int x, int x0, int dx) { return x >= x0 && (x - x0) % dx == 0; }
