@@ -98,22 +98,20 @@ void PictureTarget::Scatter(int y, int x0, int dx) {
     return;
   }
   FlushStrip();
+  if (x0 >= stored_width_) return;
   const OrientationMap map(orientation_, stored_width_, stored_height_);
   const int bpp = bitmap_.Bpp();
-  const bool swap = SwapsSides(orientation_);
   // The upright pixel that shows stored (x, y) is found by walking the map
   // backwards: each stored step is one upright step right or down.
-  for (int x = x0; x < stored_width_; x += dx) {
-    int ux, uy;
-    if (swap) {
-      ux = (y - map.StoredY(0, 0)) * map.RightY();
-      uy = (x - map.StoredX(0, 0)) * map.DownX();
-    } else {
-      ux = (x - map.StoredX(0, 0)) * map.RightX();
-      uy = (y - map.StoredY(0, 0)) * map.DownY();
-    }
-    CopyPixel(row_.data(), x, bitmap_.ScanLine(uy), ux, bpp);
+  if (!SwapsSides(orientation_)) {
+    uint8_t* out = bitmap_.ScanLine((y - map.StoredY(0, 0)) * map.DownY());
+    for (int x = x0; x < stored_width_; x += dx)
+      CopyPixel(row_.data(), x, out, (x - map.StoredX(0, 0)) * map.RightX(), bpp);
+    return;
   }
+  const int ux = (y - map.StoredY(0, 0)) * map.RightY();
+  for (int x = x0; x < stored_width_; x += dx)
+    CopyPixel(row_.data(), x, bitmap_.ScanLine((x - map.StoredX(0, 0)) * map.DownX()), ux, bpp);
 }
 
 // The gathered stored rows are consecutive upright columns: each stored
