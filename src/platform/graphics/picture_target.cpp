@@ -136,4 +136,23 @@ void PictureTarget::FlushStrip() {
   strip_rows_ = 0;
 }
 
+// Turned as a decoder's rows are, so that a picture is turned one way only.
+// A turned row is written pixel by pixel, never the bits that pad its last
+// byte: they start zero, as after SetSize.
+TBitmap Upright(const TBitmap& stored, int orientation) {
+  TBitmap out;
+  PictureTarget target(out);
+  target.SetOrientation(orientation);
+  target.Begin(stored.Width(), stored.Height(), stored.Bpp());
+  std::fill(out.Pixels().begin(), out.Pixels().end(), uint8_t(0));
+  out.Palette() = stored.Palette();
+  if (stored.Transparent()) out.SetTransparent(stored.TransparentColor());
+  if (stored.Empty()) return out;
+  for (int y = 0; y < stored.Height(); ++y) {
+    std::memcpy(target.Row(y), stored.ScanLine(y), stored.Stride());
+    target.EndRow(y);
+  }
+  return out;
+}
+
 }  // namespace pp
