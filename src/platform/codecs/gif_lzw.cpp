@@ -49,12 +49,8 @@ class RowWriter {
   bool Put(const LzwDecoder& lzw, int code) {
     const int length = lzw.Length(code);
     if (length <= t_.width - col_) {
-      if (Visible() && col_ < shown_width_) {
-        if (col_ + length <= shown_width_)
-          lzw.Expand(code, row_ + col_);
-        else
-          lzw.ExpandFront(code, row_ + col_, shown_width_ - col_);
-      }
+      if (Visible() && col_ < shown_width_)
+        lzw.ExpandFront(code, row_ + col_, std::min(length, shown_width_ - col_));
       col_ += length;
       return col_ < t_.width || NextRow();
     }
@@ -63,7 +59,7 @@ class RowWriter {
     for (int done = 0; done < length;) {
       const int n = std::min(length - done, t_.width - col_);
       if (Visible() && col_ < shown_width_) {
-        if (!expanded) lzw.Expand(code, string);
+        if (!expanded) lzw.ExpandFront(code, string, length);
         expanded = true;
         std::memcpy(row_ + col_, string + done, size_t(std::min(n, shown_width_ - col_)));
       }
@@ -181,14 +177,6 @@ void LzwDecoder::Check(SubBlocks& data, int min_code_size, uint64_t pixels) {
   if (pixels == 0) return;
   PixelCounter out(pixels);
   Run(data, min_code_size, LiteralMap{}, out);
-}
-
-void LzwDecoder::Expand(int code, uint8_t* out) const {
-  for (int i = length_[code] - 1; i > 0; --i) {
-    out[i] = suffix_[code];
-    code = prefix_[code];
-  }
-  out[0] = suffix_[code];
 }
 
 void LzwDecoder::ExpandFront(int code, uint8_t* out, int n) const {

@@ -80,9 +80,8 @@ class LzwDecoder {
   // Walks the codes of a frame that is not shown, only counting its pixels.
   void Check(SubBlocks& data, int min_code_size, uint64_t pixels);
 
-  // Writes the string of a code (Length(code) bytes) to out.
-  void Expand(int code, uint8_t* out) const;
-  // Writes the first n bytes of the string of a code.
+  // Writes the first n bytes of the string of a code (Length(code) bytes in
+  // all).
   void ExpandFront(int code, uint8_t* out, int n) const;
   int Length(int code) const { return length_[code]; }
   // Codes read by this decoder since it was made: the work its files cost.
