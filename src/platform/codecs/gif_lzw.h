@@ -40,13 +40,17 @@ class SubBlocks {
   bool ended_ = false, terminated_ = false;
 };
 
-// Receives the rows of a shown frame as they complete, in file order.
+// Receives the rows of a shown frame that it keeps as they complete, in file
+// order.
 class FrameSink {
  public:
-  // Where row y (visible and as wide as the frame) may be decoded in place,
-  // or nullptr for a row of the decoder's own.
+  // Whether visible row y is wanted, asked once as the row begins; a row
+  // that is not is only counted, never expanded.
+  virtual bool Keeps(int y) = 0;
+  // Where kept row y (as wide as the frame) may be decoded in place, or
+  // nullptr for a row of the decoder's own.
   virtual uint8_t* DirectRow(int y) = 0;
-  // Visible row y is complete: its first visible_width indexes are shown.
+  // Kept row y is complete: its first visible_width indexes are shown.
   virtual void RowDone(int y, const uint8_t* row) = 0;
 
  protected:
