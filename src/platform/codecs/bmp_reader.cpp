@@ -176,10 +176,7 @@ class RleDecoder {
     // Pixels past the right edge are dropped, not wrapped to the next row.
     if (x_ >= h_.width) return;
     Open();
-    if (row_out_ && nibbles_)
-      row_out_[x_ >> 1] |= uint8_t((index & 0x0F) << (x_ & 1 ? 0 : 4));
-    else if (row_out_)
-      row_out_[x_] = uint8_t(index);
+    if (row_out_) SetRowIndex(row_out_, x_, h_.bpp, index);
     ++x_;
   }
   void Repeat(int count, uint8_t value) {

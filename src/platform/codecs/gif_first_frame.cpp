@@ -21,6 +21,10 @@ FirstFrameRows::FirstFrameRows(PictureTarget& target, const FrameGeometry& frame
       beyond_table_(beyond_table),
       done_(size_t(frame.height), 0) {}
 
+bool FirstFrameRows::Keeps(int y) {
+  return (beyond_table_ >= 0 && !saw_beyond_) || target_.Wants(frame_.top + y);
+}
+
 uint8_t* FirstFrameRows::DirectRow(int y) {
   return frame_.whole_screen && target_.Wants(y) ? target_.Row(y) : nullptr;
 }

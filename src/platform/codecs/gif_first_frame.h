@@ -26,6 +26,10 @@ class FirstFrameRows : public FrameSink {
   FirstFrameRows(PictureTarget& target, const FrameGeometry& frame, const std::vector<Rgb>& table,
                  int beyond_table);
 
+  // The rows the target wants and, while the stand-in beyond the table is
+  // watched for and not yet seen, every row: whether the table gains black
+  // depends on them all.
+  bool Keeps(int y) override;
   uint8_t* DirectRow(int y) override;
   void RowDone(int y, const uint8_t* row) override;
   // Fills what the frame's data did not reach; in a whole picture, rows the

@@ -30,8 +30,8 @@ class BitReader {
 };
 
 // Lays the decoded strings into the rows of a shown frame. Only the part of
-// a string that lands in the visible columns of a visible row is expanded;
-// the rest only moves the position on.
+// a string that lands in the visible columns of a row the sink keeps is
+// expanded; the rest only moves the position on.
 class RowWriter {
  public:
   explicit RowWriter(FrameTarget& target)
@@ -39,7 +39,7 @@ class RowWriter {
         spare_(size_t(target.width)),
         shown_width_(target.visible_width),
         rows_left_(target.visible_width > 0 ? target.visible_height : 0) {
-    row_ = RowAt(0);
+    EnterRow();
   }
 
   // Whether any pixel of the frame can be seen at all.
@@ -49,12 +49,7 @@ class RowWriter {
   bool Put(const LzwDecoder& lzw, int code) {
     const int length = lzw.Length(code);
     if (length <= t_.width - col_) {
-      if (Visible() && col_ < shown_width_) {
-        if (col_ + length <= shown_width_)
-          lzw.Expand(code, row_ + col_);
-        else
-          lzw.ExpandFront(code, row_ + col_, shown_width_ - col_);
-      }
+      if (Shown()) lzw.ExpandFront(code, row_ + col_, std::min(length, shown_width_ - col_));
       col_ += length;
       return col_ < t_.width || NextRow();
     }
@@ -62,8 +57,8 @@ class RowWriter {
     bool expanded = false;
     for (int done = 0; done < length;) {
       const int n = std::min(length - done, t_.width - col_);
-      if (Visible() && col_ < shown_width_) {
-        if (!expanded) lzw.Expand(code, string);
+      if (Shown()) {
+        if (!expanded) lzw.ExpandFront(code, string, length);
         expanded = true;
         std::memcpy(row_ + col_, string + done, size_t(std::min(n, shown_width_ - col_)));
       }
@@ -77,7 +72,7 @@ class RowWriter {
   // A row that the data left half done keeps index 0 in its missing pixels.
   void Finish() {
     if (finished_ || col_ == 0) return;
-    if (col_ < shown_width_) std::memset(row_ + col_, 0, size_t(shown_width_ - col_));
+    if (Shown()) std::memset(row_ + col_, 0, size_t(shown_width_ - col_));
     Commit();
   }
 
@@ -86,16 +81,20 @@ class RowWriter {
   static constexpr int kPassStep[] = {8, 8, 4, 2};
 
   bool Visible() const { return y_ < t_.visible_height && shown_width_ > 0; }
+  // Whether the pixels from col_ on reach the sink.
+  bool Shown() const { return keep_ && col_ < shown_width_; }
 
-  uint8_t* RowAt(int y) {
-    bool direct = y < t_.visible_height && t_.visible_width == t_.width;
-    uint8_t* row = direct ? t_.sink->DirectRow(y) : nullptr;
-    return row ? row : spare_.data();
+  void EnterRow() {
+    keep_ = Visible() && t_.sink->Keeps(y_);
+    uint8_t* direct = keep_ && t_.visible_width == t_.width ? t_.sink->DirectRow(y_) : nullptr;
+    row_ = direct ? direct : spare_.data();
   }
 
+  // A visible row counts down whether kept or not, so that decoding still
+  // ends at the last visible row.
   void Commit() {
     if (!Visible()) return;
-    t_.sink->RowDone(y_, row_);
+    if (keep_) t_.sink->RowDone(y_, row_);
     --rows_left_;
   }
 
@@ -111,7 +110,7 @@ class RowWriter {
       y_ += kPassStep[pass_];
       while (y_ >= t_.height && pass_ < 3) y_ = kPassStart[++pass_];
     }
-    row_ = RowAt(y_);
+    EnterRow();
     col_ = 0;
     return true;
   }
@@ -122,6 +121,7 @@ class RowWriter {
   int rows_left_;  // visible rows not yet complete
   uint8_t* row_ = nullptr;
   int col_ = 0, y_ = 0, rows_ = 0, pass_ = 0;
+  bool keep_ = false;  // the sink keeps row y_
   bool finished_ = false;
 };
 
@@ -181,14 +181,6 @@ void LzwDecoder::Check(SubBlocks& data, int min_code_size, uint64_t pixels) {
   if (pixels == 0) return;
   PixelCounter out(pixels);
   Run(data, min_code_size, LiteralMap{}, out);
-}
-
-void LzwDecoder::Expand(int code, uint8_t* out) const {
-  for (int i = length_[code] - 1; i > 0; --i) {
-    out[i] = suffix_[code];
-    code = prefix_[code];
-  }
-  out[0] = suffix_[code];
 }
 
 void LzwDecoder::ExpandFront(int code, uint8_t* out, int n) const {

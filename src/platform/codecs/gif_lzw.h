@@ -40,13 +40,17 @@ class SubBlocks {
   bool ended_ = false, terminated_ = false;
 };
 
-// Receives the rows of a shown frame as they complete, in file order.
+// Receives the rows of a shown frame that it keeps as they complete, in file
+// order.
 class FrameSink {
  public:
-  // Where row y (visible and as wide as the frame) may be decoded in place,
-  // or nullptr for a row of the decoder's own.
+  // Whether visible row y is wanted, asked once as the row begins; a row
+  // that is not is only counted, never expanded.
+  virtual bool Keeps(int y) = 0;
+  // Where kept row y (as wide as the frame) may be decoded in place, or
+  // nullptr for a row of the decoder's own.
   virtual uint8_t* DirectRow(int y) = 0;
-  // Visible row y is complete: its first visible_width indexes are shown.
+  // Kept row y is complete: its first visible_width indexes are shown.
   virtual void RowDone(int y, const uint8_t* row) = 0;
 
  protected:
@@ -80,9 +84,8 @@ class LzwDecoder {
   // Walks the codes of a frame that is not shown, only counting its pixels.
   void Check(SubBlocks& data, int min_code_size, uint64_t pixels);
 
-  // Writes the string of a code (Length(code) bytes) to out.
-  void Expand(int code, uint8_t* out) const;
-  // Writes the first n bytes of the string of a code.
+  // Writes the first n bytes of the string of a code (Length(code) bytes in
+  // all).
   void ExpandFront(int code, uint8_t* out, int n) const;
   int Length(int code) const { return length_[code]; }
   // Codes read by this decoder since it was made: the work its files cost.

@@ -162,15 +162,16 @@ void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& t
 
   LiteralMap map{int(table.size()), BeyondTableIndex(table)};
   // Black is added to the table only when an index beyond it is shown and
-  // the table has room for it.
-  const bool black_if_used =
-      size_t(map.beyond_table) == table.size() && (1 << min_code_size) > int(table.size());
+  // the table has room for it; a frame smaller than the screen is painted in
+  // colours, where such an index shows black without it.
+  const bool black_if_used = g.whole_screen && size_t(map.beyond_table) == table.size() &&
+                             (1 << min_code_size) > int(table.size());
   FirstFrameRows rows(target_, g, table, black_if_used ? map.beyond_table : -1);
   FrameTarget frame{frame_width, frame_height, (descriptor[8] & kInterlaced) != 0,
                     g.width,     g.height,     &rows};
   lzw_.Decode(data, min_code_size, map, frame);
   rows.Finish();
-  if (g.whole_screen && rows.SawBeyondTable()) target_.Bitmap().Palette().push_back(Rgb{0, 0, 0});
+  if (rows.SawBeyondTable()) target_.Bitmap().Palette().push_back(Rgb{0, 0, 0});
 }
 
 uint8_t Parser::Byte() { return *Take(1); }

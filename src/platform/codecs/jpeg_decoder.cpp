@@ -1,6 +1,7 @@
 #include "platform/codecs/jpeg_decoder.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "platform/codecs/jpeg_exif.h"
@@ -111,16 +112,50 @@ int OrientationOf(ByteSource& in) {
   return ReadExifOrientation(in.Data(), size_t(std::min(in.Ready(), prefix)));
 }
 
+// Leaves `in` as it was, for the decode that follows. The session's source
+// goes with `header`: only the header's fields may be read afterwards.
+void ReadHeaderKeepingSource(JpegSession& session, ByteSource& in) {
+  KeepingSource header(in);
+  session.Run(ReadHeader, &header);
+}
+
+// The whole-picture coefficient buffer libjpeg keeps for a multi-scan
+// picture: each component's blocks, rounded up to its sampling factors.
+int64_t CoefficientBytes(j_decompress_ptr cinfo) {
+  if (!jpeg_has_multiple_scans(cinfo)) return 0;
+  int64_t bytes = 0;
+  for (int c = 0; c < cinfo->num_components; ++c) {
+    const jpeg_component_info& comp = cinfo->comp_info[c];
+    auto round_up = [](int64_t v, int64_t m) { return m > 0 ? (v + m - 1) / m * m : v; };
+    bytes += round_up(comp.width_in_blocks, comp.h_samp_factor) *
+             round_up(comp.height_in_blocks, comp.v_samp_factor) * int64_t(sizeof(JBLOCK));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 Size ReadJpegSize(ByteSource& in) {
   JpegSession session;
   const int orientation = OrientationOf(in);
-  KeepingSource header(in);
-  session.Run(ReadHeader, &header);
+  ReadHeaderKeepingSource(session, in);
   const int width = int(session.Info()->image_width), height = int(session.Info()->image_height);
   if (SwapsSides(orientation)) return {height, width};
   return {width, height};
+}
+
+WorkingMemory JpegDecoder::Estimate(ByteSource& in) {
+  if (in.Size() == 0) return {};
+  try {
+    JpegSession session;
+    ReadHeaderKeepingSource(session, in);
+    j_decompress_ptr cinfo = session.Info();
+    const int64_t pixels = int64_t(cinfo->image_width) * cinfo->image_height;
+    const int64_t bytes_per_pixel = cinfo->jpeg_color_space == JCS_GRAYSCALE ? 1 : 3;
+    return {pixels * bytes_per_pixel, CoefficientBytes(cinfo)};
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 void JpegDecoder::Run(ByteSource& in, PictureTarget& target) {

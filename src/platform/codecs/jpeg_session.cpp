@@ -2,14 +2,12 @@
 
 #include <string>
 
+#include "platform/codecs/picture_decoder.h"
 #include "platform/error.h"
 
 namespace pp {
 
 namespace {
-
-// Until told otherwise, as many as the default decode limits allow.
-constexpr int64_t kDefaultScanPixels = int64_t{1} << 31;
 
 // setjmp/longjmp are confined to this file: error_exit jumps back into
 // TryStep, never across a C++ frame that owns anything.
@@ -48,7 +46,7 @@ JpegSession::JpegSession() {
   created_ = true;
   static_assert(offsetof(JpegProgress, mgr) == 0);
   progress_.mgr.progress_monitor = LimitScans;
-  progress_.max_scan_pixels = kDefaultScanPixels;
+  progress_.max_scan_pixels = DecodeLimits{}.max_scan_pixels;
   cinfo_.progress = &progress_.mgr;
 }
 

@@ -130,13 +130,12 @@ Fd OpenPictureFile(const std::string& path, size_t& size) {
   return fd;
 }
 
-// Reads up to size bytes; fewer when the file shrank while we read it.
-// Returns -1 with errno set when reading fails.
-ssize_t TryReadUpTo(int fd, uint8_t* data, size_t size, uint64_t offset, bool positioned) {
+// Reads up to size bytes at offset; fewer when the file shrank while we read
+// it. Returns -1 with errno set when reading fails.
+ssize_t TryReadUpTo(int fd, uint8_t* data, size_t size, uint64_t offset) {
   size_t got = 0;
   while (got < size) {
-    ssize_t n = positioned ? pread(fd, data + got, size - got, off_t(offset + got))
-                           : read(fd, data + got, size - got);
+    ssize_t n = pread(fd, data + got, size - got, off_t(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;
@@ -185,7 +184,7 @@ FileSource::~FileSource() {
 bool FileSource::Fill(uint64_t end) {
   if (end > size_) return false;
   const uint64_t until = std::min<uint64_t>(size_, std::max<uint64_t>(end, ready_ + kReadAhead));
-  ssize_t got = TryReadUpTo(fd_, region_ + ready_, size_t(until - ready_), ready_, false);
+  ssize_t got = TryReadUpTo(fd_, region_ + ready_, size_t(until - ready_), ready_);
   if (got < 0) {
     read_error_ = errno;
     got = 0;
@@ -203,7 +202,7 @@ size_t FileSource::Copy(uint64_t offset, uint8_t* out, size_t n) {
     std::memcpy(out, region_ + offset, n);
     return n;
   }
-  ssize_t got = TryReadUpTo(fd_, out, n, offset, true);
+  ssize_t got = TryReadUpTo(fd_, out, n, offset);
   if (got < 0) {
     read_error_ = errno;
     got = 0;
@@ -215,9 +214,10 @@ size_t FileSource::Copy(uint64_t offset, uint8_t* out, size_t n) {
 }
 
 void FileSource::Drop(uint64_t before) {
-  const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+  if (!region_size_) return;
+  static const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
   before = std::min(before, ready_) / page * page;
-  if (before < dropped_ + kDropStep || !region_size_) return;
+  if (before < dropped_ + kDropStep) return;
   madvise(region_ + dropped_, size_t(before - dropped_), MADV_DONTNEED);
   dropped_ = before;
 }

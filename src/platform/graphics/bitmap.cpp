@@ -68,19 +68,7 @@ void TBitmap::ForgetUnwritten() {
   unwritten_count_ = 0;
 }
 
-int TBitmap::IndexAt(int x, int y) const {
-  const uint8_t* row = ScanLine(y);
-  switch (bpp_) {
-    case 1:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4:
-      return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
-    case 8:
-      return row[x];
-    default:
-      return -1;
-  }
-}
+int TBitmap::IndexAt(int x, int y) const { return RowIndex(ScanLine(y), x, bpp_); }
 
 Rgb TBitmap::PixelAt(int x, int y) const {
   if (bpp_ == 24) {
@@ -112,26 +100,6 @@ void TBitmap::SetPixel24(int x, int y, Rgb c) {
   p[2] = c.b;
 }
 
-void TBitmap::SetIndex(int x, int y, int index) {
-  uint8_t* row = ScanLine(y);
-  switch (bpp_) {
-    case 1: {
-      uint8_t bit = uint8_t(0x80 >> (x & 7));
-      row[x >> 3] = index & 1 ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
-      break;
-    }
-    case 4:
-      if (x & 1)
-        row[x >> 1] = uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F));
-      else
-        row[x >> 1] = uint8_t((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
-      break;
-    case 8:
-      row[x] = uint8_t(index);
-      break;
-    default:
-      break;
-  }
-}
+void TBitmap::SetIndex(int x, int y, int index) { SetRowIndex(ScanLine(y), x, bpp_, index); }
 
 }  // namespace pp

@@ -23,6 +23,44 @@ void CheckPictureSize(int64_t width, int64_t height, int64_t max_pixels = kMaxPi
 
 using PixelBuffer = ByteBuffer;
 
+// Pixel x of a row packed as TBitmap packs it (bpp 1, 4 or 8): its index, or
+// -1 for 24-bit pixels, which have none.
+inline int RowIndex(const uint8_t* row, int x, int bpp) {
+  switch (bpp) {
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+      return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+    case 8:
+      return row[x];
+    default:
+      return -1;
+  }
+}
+
+// Sets pixel x of such a row; the pixels sharing its byte keep theirs, and a
+// 24-bit row is left as it is.
+inline void SetRowIndex(uint8_t* row, int x, int bpp, int index) {
+  switch (bpp) {
+    case 1: {
+      const uint8_t bit = uint8_t(0x80 >> (x & 7));
+      row[x >> 3] = index & 1 ? uint8_t(row[x >> 3] | bit) : uint8_t(row[x >> 3] & ~bit);
+      break;
+    }
+    case 4:
+      if (x & 1)
+        row[x >> 1] = uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F));
+      else
+        row[x >> 1] = uint8_t((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
+      break;
+    case 8:
+      row[x] = uint8_t(index);
+      break;
+    default:
+      break;
+  }
+}
+
 // A picture in memory: rows top-down, each row packed to whole bytes with no
 // padding. 24-bit pixels are stored R, G, B. 1- and 4-bit pixels are packed
 // most significant bits first.

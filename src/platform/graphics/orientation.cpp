@@ -1,7 +1,5 @@
 #include "platform/graphics/orientation.h"
 
-#include <cstring>
-
 namespace pp {
 namespace {
 
@@ -43,24 +41,6 @@ OrientationMap::OrientationMap(int orientation, int stored_width, int stored_hei
   down_x_ = m.swap ? sign_x : 0;
   right_y_ = m.swap ? sign_y : 0;
   down_y_ = m.swap ? 0 : sign_y;
-}
-
-TBitmap Upright(const TBitmap& stored, int orientation) {
-  const OrientationMap map(orientation, stored.Width(), stored.Height());
-  TBitmap out;
-  out.SetSize(map.UprightWidth(), map.UprightHeight(), stored.Bpp());
-  out.Palette() = stored.Palette();
-  if (stored.Transparent()) out.SetTransparent(stored.TransparentColor());
-  for (int y = 0; y < out.Height(); ++y) {
-    for (int x = 0; x < out.Width(); ++x) {
-      const int sx = map.StoredX(x, y), sy = map.StoredY(x, y);
-      if (stored.Bpp() == 24)
-        std::memcpy(out.ScanLine(y) + size_t(x) * 3, stored.ScanLine(sy) + size_t(sx) * 3, 3);
-      else
-        out.SetIndex(x, y, stored.IndexAt(sx, sy));
-    }
-  }
-  return out;
 }
 
 }  // namespace pp

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/graphics/bitmap.h"
-
 namespace pp {
 
 // How the stored pixels of a picture must be turned to stand upright, numbered
@@ -48,9 +46,5 @@ class OrientationMap {
   int right_x_, right_y_;
   int down_x_, down_y_;
 };
-
-// A new bitmap with the picture upright, in the stored picture's pixel format,
-// with its palette and transparent mark.
-TBitmap Upright(const TBitmap& stored, int orientation);
 
 }  // namespace pp

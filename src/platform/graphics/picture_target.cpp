@@ -10,28 +10,11 @@ namespace pp {
 
 namespace {
 
-int PackedIndex(const uint8_t* row, int x, int bpp) {
-  if (bpp == 8) return row[x];
-  const size_t bit = size_t(x) * size_t(bpp);
-  return (row[bit >> 3] >> (8 - bpp - int(bit & 7))) & ((1 << bpp) - 1);
-}
-
-void PutPacked(uint8_t* row, int x, int bpp, int index) {
-  if (bpp == 8) {
-    row[x] = uint8_t(index);
-    return;
-  }
-  const size_t bit = size_t(x) * size_t(bpp);
-  const int shift = 8 - bpp - int(bit & 7);
-  const int mask = ((1 << bpp) - 1) << shift;
-  row[bit >> 3] = uint8_t((row[bit >> 3] & ~mask) | ((index << shift) & mask));
-}
-
 void CopyPixel(const uint8_t* from, int from_x, uint8_t* to, int to_x, int bpp) {
   if (bpp == 24)
     std::memcpy(to + size_t(to_x) * 3, from + size_t(from_x) * 3, 3);
   else
-    PutPacked(to, to_x, bpp, PackedIndex(from, from_x, bpp));
+    SetRowIndex(to, to_x, bpp, RowIndex(from, from_x, bpp));
 }
 
 bool InPass(int x, int x0, int dx) { return x >= x0 && (x - x0) % dx == 0; }
@@ -115,22 +98,20 @@ void PictureTarget::Scatter(int y, int x0, int dx) {
     return;
   }
   FlushStrip();
+  if (x0 >= stored_width_) return;
   const OrientationMap map(orientation_, stored_width_, stored_height_);
   const int bpp = bitmap_.Bpp();
-  const bool swap = SwapsSides(orientation_);
   // The upright pixel that shows stored (x, y) is found by walking the map
   // backwards: each stored step is one upright step right or down.
-  for (int x = x0; x < stored_width_; x += dx) {
-    int ux, uy;
-    if (swap) {
-      ux = (y - map.StoredY(0, 0)) * map.RightY();
-      uy = (x - map.StoredX(0, 0)) * map.DownX();
-    } else {
-      ux = (x - map.StoredX(0, 0)) * map.RightX();
-      uy = (y - map.StoredY(0, 0)) * map.DownY();
-    }
-    CopyPixel(row_.data(), x, bitmap_.ScanLine(uy), ux, bpp);
+  if (!SwapsSides(orientation_)) {
+    uint8_t* out = bitmap_.ScanLine((y - map.StoredY(0, 0)) * map.DownY());
+    for (int x = x0; x < stored_width_; x += dx)
+      CopyPixel(row_.data(), x, out, (x - map.StoredX(0, 0)) * map.RightX(), bpp);
+    return;
   }
+  const int ux = (y - map.StoredY(0, 0)) * map.RightY();
+  for (int x = x0; x < stored_width_; x += dx)
+    CopyPixel(row_.data(), x, bitmap_.ScanLine((x - map.StoredX(0, 0)) * map.DownX()), ux, bpp);
 }
 
 // The gathered stored rows are consecutive upright columns: each stored
@@ -153,6 +134,25 @@ void PictureTarget::FlushStrip() {
     }
   }
   strip_rows_ = 0;
+}
+
+// Turned as a decoder's rows are, so that a picture is turned one way only.
+// A turned row is written pixel by pixel, never the bits that pad its last
+// byte: they start zero, as after SetSize.
+TBitmap Upright(const TBitmap& stored, int orientation) {
+  TBitmap out;
+  PictureTarget target(out);
+  target.SetOrientation(orientation);
+  target.Begin(stored.Width(), stored.Height(), stored.Bpp());
+  std::fill(out.Pixels().begin(), out.Pixels().end(), uint8_t(0));
+  out.Palette() = stored.Palette();
+  if (stored.Transparent()) out.SetTransparent(stored.TransparentColor());
+  if (stored.Empty()) return out;
+  for (int y = 0; y < stored.Height(); ++y) {
+    std::memcpy(target.Row(y), stored.ScanLine(y), stored.Stride());
+    target.EndRow(y);
+  }
+  return out;
 }
 
 }  // namespace pp

@@ -97,4 +97,8 @@ class PictureTarget {
   int strip_first_ = 0, strip_rows_ = 0;
 };
 
+// A new bitmap with the picture upright, in the stored picture's pixel format,
+// with its palette and transparent mark.
+TBitmap Upright(const TBitmap& stored, int orientation);
+
 }  // namespace pp

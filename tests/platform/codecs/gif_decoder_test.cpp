@@ -1,6 +1,8 @@
 // The GIF decoder on small files built here: every message raised by the
 // condition it names, what reading tolerates without a message, and how the
 // first frame reaches the bitmap.
+#include "platform/codecs/gif_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/codecs/gif_format.h"
 #include "platform/codecs/gif_image.h"
 #include "platform/error.h"
+#include "platform/graphics/picture_target.h"
 #include "support/gif_file.h"
 #include "support/messages.h"
 #include "support/test_support.h"
@@ -270,6 +273,14 @@ TEST(GifPicture, IndexBeyondTheTableIsBlack) {
   TBitmap painted =
       Decode(GifFile(4, 1, {kRed, kBlue}).Image({0, 0, 3, 1, {}, false, 3}, {1, 7, 0}).bytes());
   EXPECT_EQ(test::Pixels(painted), (std::vector<Rgb>{kBlue, kBlack, kRed, kWhite}));
+  // A sample of the top row alone still gets the black that row 1 adds.
+  const Bytes tall =
+      GifFile(1, 4, {kRed, kBlue}).Image({0, 0, 1, 4, {}, false, 3}, {1, 5, 0, 1}).bytes();
+  TBitmap sample;
+  PictureTarget top_row(sample, [](int, int) { return Size{1, 1}; });
+  GifDecoder().Decode(tall.data(), tall.size(), top_row);
+  EXPECT_EQ(test::Indexes(sample), std::vector<int>{1});
+  EXPECT_EQ(sample.Palette(), Decode(tall).Palette());
   // A full table leaves no room for black: its darkest entry stands in.
   std::vector<Rgb> full(256, kWhite);
   full[77] = kGray;
@@ -314,6 +325,15 @@ TEST(GifPicture, DecodingEndsWithTheLastVisibleRow) {
              codes),
       (std::vector<Rgb>{kRed, kGreen, kBlue, kGray}));
   EXPECT_EQ(codes, 5u);  // the clear code and four pixels
+  // A sample of the top row still counts the row it drops as it ends.
+  const Bytes tall_file =
+      GifFile(2, 2, kFour).ImageData(tall, EncodeLiterals({0, 1, 2, 3, 15}, 2)).bytes();
+  GifDecoder sampling;
+  TBitmap sample;
+  PictureTarget top_left(sample, [](int, int) { return Size{1, 1}; });
+  sampling.Decode(tall_file.data(), tall_file.size(), top_left);
+  EXPECT_EQ(test::Pixels(sample), std::vector<Rgb>{kRed});
+  EXPECT_EQ(sampling.CodesRead(), 5u);
   // Interlaced, the second row comes sixth: rows 0 8 | 4 | 2 6 | 1.
   const GifFile::Frame interlaced{0, 0, 1, 10, {}, true};
   EXPECT_EQ(decode(GifFile(1, 2, kFour)

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/graphics/picture_target.h"
+
 namespace pp {
 namespace {
 
