@@ -153,6 +153,8 @@ void TForm1::ConnectEvents() {
   connect(ListView2, &TListView::SelectItem, this, Handler<int, bool>([this](int item, bool on) {
             ListView2SelectItem(ListView2, item, on);
           }));
+  for (TListView* list : {ListView1, ListView2})
+    connect(list, &TListView::SelectItemsDone, this, Handler<>([this] { ShowAskedPreview(); }));
   connect(ListView2, &TListView::DragOver, this,
           Handler<QObject*, QPoint, bool&>([this](QObject* source, QPoint at, bool& accept) {
             ListView2DragOver(ListView2, source, at.x(), at.y(), accept);

@@ -7,7 +7,9 @@
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/form2.h"
@@ -72,6 +74,8 @@ class TForm1 : public QWidget {
 
   void BuildThumbnails();
   void ShowPreview(const std::string& path);
+  // Shows the picture that the last selection event of a change asked for.
+  void ShowAskedPreview();
 
   // State the handlers keep, for whoever needs to watch it.
   QProgressBar* ProgressBar() const { return FProgressBar; }
@@ -99,6 +103,9 @@ class TForm1 : public QWidget {
   std::unique_ptr<TGIFImage> FPreviewGif;
   std::unique_ptr<TPNGObject> FPreviewPng;
   std::unique_ptr<TJPEGImage> FPreviewJpeg;
+  // The file the latest selection event would show; none when it hid the
+  // preview or asked for nothing.
+  std::optional<std::string> FPreviewAsked;
   bool FFolderReady = false;
   bool FPassRunning = false;
   // A close request that came while a pass ran, honoured when it has ended.
@@ -111,5 +118,10 @@ extern TForm2* Form2;
 extern TImageFileList* ImageFiles;
 // Set by the first click on either list; until then selections show no preview.
 extern bool ListClicked;
+
+// Sees each file the preview is about to decode, whichever decoder then
+// reads it: tests hold the preview to the files it shows. An empty function
+// stops watching.
+void WatchPreviewDecodes(std::function<void(const std::string& path)> watch);
 
 }  // namespace pp

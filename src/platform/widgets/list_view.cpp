@@ -184,6 +184,7 @@ void TListView::OnSelectionChanged(const QItemSelection& selected,
     (selectionModel()->isSelected(model()->index(row, 0)) ? gained : lost).push_back(row);
   for (int row : lost) emit SelectItem(row, false);
   for (int row : gained) emit SelectItem(row, true);
+  if (!rows.empty()) emit SelectItemsDone();
 }
 
 QPoint TListView::CellPosition(int cell) const {

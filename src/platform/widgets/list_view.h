@@ -85,6 +85,9 @@ class TListView : public QListWidget, public TItemList {
   // item that lost the selection, then every item that gained it, each group
   // in index order.
   void SelectItem(int index, bool selected);
+  // Once after the last SelectItem of one selection change, when the
+  // handlers of all its events have run.
+  void SelectItemsDone();
   // A left press and release on an item or the background, or a drag start.
   void Click();
   void DragOver(QObject* source, QPoint pos, bool& accept);
