@@ -142,6 +142,10 @@ void TForm1::CreateButtons() {
 void TForm1::ConnectEvents() {
   connect(ShellTreeView1, &TShellTreeView::Change, this,
           Handler<>([this] { ShellTreeView1Change(ShellTreeView1); }));
+  connect(ShellTreeView1, &TShellTreeView::Renamed, this,
+          Handler<const QString&, const QString&>([this](const QString& from, const QString& to) {
+            ShellTreeView1Renamed(ShellTreeView1, from, to);
+          }));
   for (auto failed : {&TShellTreeView::RenameFailed, &TShellTreeView::Failed})
     connect(ShellTreeView1, failed, this,
             Handler<const QString&>([](const QString& message) { ShowErrorMessage(message); }));

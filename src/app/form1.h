@@ -60,6 +60,7 @@ class TForm1 : public QWidget {
   void FormCreate(QObject* Sender);
   void FormDestroy(QObject* Sender);
   void ShellTreeView1Change(QObject* Sender);
+  void ShellTreeView1Renamed(QObject* Sender, const QString& From, const QString& To);
   void ListView1Click(QObject* Sender);
   void ListView1SelectItem(QObject* Sender, int Item, bool Selected);
   void ListView2Click(QObject* Sender);

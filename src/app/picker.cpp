@@ -24,7 +24,7 @@ std::string Printed(const TListView& list, TCommandLine::Print print) {
   char end = print == TCommandLine::Print::kNul ? '\0' : '\n';
   std::string printed;
   // The items' paths are absolute: the tree gives only absolute folders.
-  for (int i = 0; i < list.count(); ++i) printed += list.Item(i).path + end;
+  for (const std::string& path : list.Paths()) printed += path + end;
   return printed;
 }
 

@@ -49,8 +49,14 @@ class TListView : public QListWidget, public TItemList {
   const TListItem& Item(int index) const;
   std::vector<int> SelectedIndices() const override;
   void AppendCopy(const TItemList& source, int index) override;
-  // The files of the selected items, in index order.
+  // The files of the selected items, in index order, each once: the same
+  // picture may have been added twice, but is handed on once.
   std::vector<std::string> SelectedPaths() const;
+  // The files of every item, in index order, each once.
+  std::vector<std::string> Paths() const;
+  // Items whose files lie under folder `from` now name them under `to`,
+  // byte for byte; the captions stay as they are.
+  void FolderRenamed(const std::string& from, const std::string& to);
   bool HasSelection() const;
   // Deletes the given items with one repaint at the end; the others keep
   // their places. Raises no selection events.
