@@ -73,6 +73,10 @@ class TForm1 : public QWidget {
   void Button4Click(QObject* Sender);
   void Button5Click(QObject* Sender);
 
+  // Runs ShellTreeView1Change as the tree's change event does. A close asked
+  // for meanwhile, while the box that shows its failure is open included,
+  // is honoured once it has returned.
+  void ChangeFolder();
   void BuildThumbnails();
   void ShowPreview(const std::string& path);
   // Shows the picture that the last selection event of a change asked for.
@@ -109,7 +113,10 @@ class TForm1 : public QWidget {
   std::optional<std::string> FPreviewAsked;
   bool FFolderReady = false;
   bool FPassRunning = false;
-  // A close request that came while a pass ran, honoured when it has ended.
+  // ChangeFolder calls under way; the tree may raise its event again inside.
+  int FFolderChanges = 0;
+  // A close request that came while a folder was read, honoured when the
+  // handler that read it has returned.
   bool FCloseAsked = false;
   std::unique_ptr<TImageList> image_list_;
 };

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "app/event_table.h"
 #include "app/form1.h"
 #include "app/form2.h"
 
@@ -15,8 +14,7 @@ void OpenAtStart(TForm1& form, const QString& folder) {
   if (!form.ShellTreeView1->OpenFolder(folder)) return;
   // The desktop node is selected from the start, but that selection came
   // before the window was ready; asked for again, it must be read now.
-  if (form.ShellTreeView1->currentItem() == before)
-    RunHandler([&form] { form.ShellTreeView1Change(form.ShellTreeView1); });
+  if (form.ShellTreeView1->currentItem() == before) form.ChangeFolder();
 }
 
 std::string Printed(const TListView& list, TCommandLine::Print print) {
