@@ -1,8 +1,9 @@
 // The window's own share of the thumbnail pass and of the preview, measured
 // offscreen: the pass run by a folder pick in the window against the same
 // pass run bare over the same folder (A B A B, medians), the cost of the
-// last files of a long folder against the first ones, and a click on a
-// large JPEG until its preview is painted against decoding it alone.
+// last files of a long folder against the first ones, a click from one
+// large JPEG to another until the preview is painted, and select-all over
+// 200 of them, each against decoding the picture shown alone.
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QProgressBar>
@@ -87,20 +88,38 @@ class Window {
     return at;
   }
 
-  // Selects item index alone, as a click does, and paints the preview.
-  double Preview(int index) {
-    pp::ListClicked = true;
-    pp::TListView* list = form_->ListView1;
-    list->clearSelection();
-    QApplication::processEvents();
+  // With item `from` selected alone, selects item `to` alone, as a click
+  // does, and paints the preview.
+  double Click(int from, int to) {
+    SelectAlone(from);
     Clock::time_point start = Clock::now();
-    list->selectionModel()->select(list->model()->index(index, 0),
-                                   QItemSelectionModel::ClearAndSelect);
+    SelectAlone(to);
     form_->Image1->repaint();
     return MsSince(start);
   }
 
+  // With item `from` selected alone, presses the select-all button and
+  // paints the preview.
+  double SelectAll(int from) {
+    SelectAlone(from);
+    Clock::time_point start = Clock::now();
+    form_->Button1->click();
+    form_->Image1->repaint();
+    return MsSince(start);
+  }
+
+  std::string Path(int index) const { return form_->ListView1->Item(index).path; }
+  int Count() const { return form_->ListView1->count(); }
+
  private:
+  void SelectAlone(int index) {
+    pp::ListClicked = true;
+    pp::TListView* list = form_->ListView1;
+    list->selectionModel()->select(list->model()->index(index, 0),
+                                   QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+  }
+
   std::unique_ptr<pp::TForm1> form_;
 };
 
@@ -120,6 +139,15 @@ void Generate(const fs::path& desktop) {
   for (int i = 0; i < 8; ++i) {
     std::snprintf(name, sizeof name, "photo%02d.jpg", i);
     WriteFile((desktop / "photos" / name).string(), PhotoJpeg({.progressive = i >= 6, .seed = i}));
+  }
+  // 200 photos for select-all: links to the eight, as the pictures' content
+  // does not change what the window does with them.
+  fs::create_directories(desktop / "photos200");
+  for (int i = 0; i < 200; ++i) {
+    char target[32];
+    std::snprintf(target, sizeof target, "photo%02d.jpg", i % 8);
+    std::snprintf(name, sizeof name, "p%03d.jpg", i);
+    fs::create_hard_link(desktop / "photos" / target, desktop / "photos200" / name);
   }
 }
 
@@ -163,12 +191,20 @@ int main(int argc, char** argv) {
   }
 
   window.Pick("photos");
-  const std::string photo = (home / "Desktop" / "photos" / "photo00.jpg").string();
-  auto [preview, decode] =
-      Alternate([&] { return window.Preview(0); }, [&] { return PlainDecode(photo); });
-  std::printf("preview of a 4000x3000 JPEG: click to painted %.1f ms, decode alone %.1f ms\n",
-              preview, decode);
-  std::printf("ratio preview/decode: %.2f (target <= 1.30)\n", preview / decode);
+  auto [click, decode] =
+      Alternate([&] { return window.Click(0, 1); }, [&] { return PlainDecode(window.Path(1)); });
+  std::printf(
+      "click from one 4000x3000 JPEG to another: to painted %.1f ms, decode alone %.1f ms\n", click,
+      decode);
+  std::printf("ratio click/decode: %.2f (target <= 1.10)\n", click / decode);
+
+  window.Pick("photos200");
+  const int last = window.Count() - 1;
+  auto [all, one] = Alternate([&] { return window.SelectAll(0); },
+                              [&] { return PlainDecode(window.Path(last)); });
+  std::printf("select-all over %d such photos: to painted %.1f ms, one decode %.1f ms\n",
+              window.Count(), all, one);
+  std::printf("ratio select-all/decode: %.2f (target <= 1.50)\n", all / one);
   pp::Form2 = nullptr;
   if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(home);
   return 0;

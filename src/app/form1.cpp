@@ -140,8 +140,11 @@ void TForm1::CreateButtons() {
 }
 
 void TForm1::ConnectEvents() {
-  connect(ShellTreeView1, &TShellTreeView::Change, this,
-          Handler<>([this] { ShellTreeView1Change(ShellTreeView1); }));
+  connect(ShellTreeView1, &TShellTreeView::Change, this, [this] { ChangeFolder(); });
+  connect(ShellTreeView1, &TShellTreeView::Renamed, this,
+          Handler<const QString&, const QString&>([this](const QString& from, const QString& to) {
+            ShellTreeView1Renamed(ShellTreeView1, from, to);
+          }));
   for (auto failed : {&TShellTreeView::RenameFailed, &TShellTreeView::Failed})
     connect(ShellTreeView1, failed, this,
             Handler<const QString&>([](const QString& message) { ShowErrorMessage(message); }));
@@ -153,6 +156,8 @@ void TForm1::ConnectEvents() {
   connect(ListView2, &TListView::SelectItem, this, Handler<int, bool>([this](int item, bool on) {
             ListView2SelectItem(ListView2, item, on);
           }));
+  for (TListView* list : {ListView1, ListView2})
+    connect(list, &TListView::SelectItemsDone, this, Handler<>([this] { ShowAskedPreview(); }));
   connect(ListView2, &TListView::DragOver, this,
           Handler<QObject*, QPoint, bool&>([this](QObject* source, QPoint at, bool& accept) {
             ListView2DragOver(ListView2, source, at.x(), at.y(), accept);
@@ -213,8 +218,9 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   // A thumbnail pass runs the event loop inside a handler that holds the
   // window's objects; closing then would pull them from under it. The pass
-  // ends after its file at hand instead, and the window closes after it.
-  if (FPassRunning) {
+  // ends after its file at hand instead, and the window closes after the
+  // handler, once the box showing its failure, if any, has been dismissed.
+  if (FPassRunning || FFolderChanges > 0) {
     FCloseAsked = true;
     event->ignore();
     return;
@@ -225,9 +231,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::CloseIfAsked() {
   if (!FCloseAsked) return;
   FCloseAsked = false;
-  // Queued, so that the handler that ran the pass has returned and the
-  // window is enabled again; before the event loop has started too, which
-  // is where a pass over the command line's folder runs.
+  // Queued, so that the tree has finished raising the event that read the
+  // folder; it also waits for the event loop to start, before which a pass
+  // over the command line's folder runs.
   QMetaObject::invokeMethod(
       this, [this] { close(); }, Qt::QueuedConnection);
 }

@@ -7,7 +7,9 @@
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/form2.h"
@@ -58,6 +60,7 @@ class TForm1 : public QWidget {
   void FormCreate(QObject* Sender);
   void FormDestroy(QObject* Sender);
   void ShellTreeView1Change(QObject* Sender);
+  void ShellTreeView1Renamed(QObject* Sender, const QString& From, const QString& To);
   void ListView1Click(QObject* Sender);
   void ListView1SelectItem(QObject* Sender, int Item, bool Selected);
   void ListView2Click(QObject* Sender);
@@ -70,8 +73,14 @@ class TForm1 : public QWidget {
   void Button4Click(QObject* Sender);
   void Button5Click(QObject* Sender);
 
+  // Runs ShellTreeView1Change as the tree's change event does. A close asked
+  // for meanwhile, while the box that shows its failure is open included,
+  // is honoured once it has returned.
+  void ChangeFolder();
   void BuildThumbnails();
   void ShowPreview(const std::string& path);
+  // Shows the picture that the last selection event of a change asked for.
+  void ShowAskedPreview();
 
   // State the handlers keep, for whoever needs to watch it.
   QProgressBar* ProgressBar() const { return FProgressBar; }
@@ -99,9 +108,15 @@ class TForm1 : public QWidget {
   std::unique_ptr<TGIFImage> FPreviewGif;
   std::unique_ptr<TPNGObject> FPreviewPng;
   std::unique_ptr<TJPEGImage> FPreviewJpeg;
+  // The file the latest selection event would show; none when it hid the
+  // preview or asked for nothing.
+  std::optional<std::string> FPreviewAsked;
   bool FFolderReady = false;
   bool FPassRunning = false;
-  // A close request that came while a pass ran, honoured when it has ended.
+  // ChangeFolder calls under way; the tree may raise its event again inside.
+  int FFolderChanges = 0;
+  // A close request that came while a folder was read, honoured when the
+  // handler that read it has returned.
   bool FCloseAsked = false;
   std::unique_ptr<TImageList> image_list_;
 };
@@ -111,5 +126,10 @@ extern TForm2* Form2;
 extern TImageFileList* ImageFiles;
 // Set by the first click on either list; until then selections show no preview.
 extern bool ListClicked;
+
+// Sees each file the preview is about to decode, whichever decoder then
+// reads it: tests hold the preview to the files it shows. An empty function
+// stops watching.
+void WatchPreviewDecodes(std::function<void(const std::string& path)> watch);
 
 }  // namespace pp

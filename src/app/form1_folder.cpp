@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 
+#include "app/event_table.h"
 #include "app/form1.h"
 #include "app/window_guards.h"
 #include "platform/files/files.h"
@@ -23,6 +24,12 @@ class AtExit {
 };
 
 }  // namespace
+
+void TForm1::ChangeFolder() {
+  ++FFolderChanges;
+  RunHandler([this] { ShellTreeView1Change(ShellTreeView1); });
+  if (--FFolderChanges == 0) CloseIfAsked();
+}
 
 void TForm1::ShellTreeView1Change(QObject*) {
   if (!FFolderReady) return;
@@ -49,7 +56,6 @@ void TForm1::BuildThumbnails() {
     FProgressBar->hide();
     FFolderReady = true;
     FPassRunning = false;
-    CloseIfAsked();
   });
   // The catalogue's current entry is the file being worked on, the failing
   // one included.

@@ -1,8 +1,20 @@
+#include <utility>
+
 #include "app/form1.h"
 #include "catalogue/loaders.h"
 #include "thumbs/preview_placement.h"
 
 namespace pp {
+
+namespace {
+
+std::function<void(const std::string&)> preview_decode_watch;
+
+}  // namespace
+
+void WatchPreviewDecodes(std::function<void(const std::string& path)> watch) {
+  preview_decode_watch = std::move(watch);
+}
 
 void TForm1::ListView1Click(QObject*) { ListClicked = true; }
 
@@ -14,6 +26,7 @@ bool TForm1::PreviewWanted(const TListView& list) {
   if (!ListClicked) return false;
   if (!list.HasSelection()) {
     Image1->hide();
+    FPreviewAsked.reset();
     return false;
   }
   Image1->show();
@@ -23,18 +36,34 @@ bool TForm1::PreviewWanted(const TListView& list) {
 void TForm1::ListView1SelectItem(QObject*, int Item, bool) {
   if (!PreviewWanted(*ListView1) || ImageFiles->Count() == 0) return;
   ImageFiles->SetCurrent(Item);
-  ShowPreview(ImageFiles->CurrentPath());
+  FPreviewAsked = ImageFiles->CurrentPath();
 }
 
 // Upload items have left the catalogue; each remembers its own file.
 void TForm1::ListView2SelectItem(QObject*, int Item, bool) {
   if (!PreviewWanted(*ListView2)) return;
   const std::string& path = ListView2->Item(Item).path;
-  if (!path.empty()) ShowPreview(path);
+  if (!path.empty()) FPreviewAsked = path;
+}
+
+// One change of selection raises an event for every item it touched: the
+// item just left, every item select-all takes in. Only the picture of the
+// last event is ever painted, since nothing is painted before control goes
+// back to the event loop, so the events only note what they would show and
+// the one decode is done here, after the last of them and before the loop
+// runs again. Decoding each in turn would read whole pictures nobody sees
+// (select-all over a folder of photos would freeze the window for minutes),
+// and a picture already left could still raise an error box.
+void TForm1::ShowAskedPreview() {
+  if (!FPreviewAsked) return;
+  const std::string path = std::move(*FPreviewAsked);
+  FPreviewAsked.reset();
+  ShowPreview(path);
 }
 
 void TForm1::ShowPreview(const std::string& path) {
   Image1->hide();
+  if (preview_decode_watch) preview_decode_watch(path);
   DecodeByKind(path, *FPreviewJpeg, *FPreviewGif, *FPreviewPng, *FPreviewSource);
   Image1->TakePicture(*FPreviewSource);
   const TBitmap& picture = Image1->Picture();

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "app/event_table.h"
 #include "app/form1.h"
 #include "app/form2.h"
 
@@ -15,8 +14,7 @@ void OpenAtStart(TForm1& form, const QString& folder) {
   if (!form.ShellTreeView1->OpenFolder(folder)) return;
   // The desktop node is selected from the start, but that selection came
   // before the window was ready; asked for again, it must be read now.
-  if (form.ShellTreeView1->currentItem() == before)
-    RunHandler([&form] { form.ShellTreeView1Change(form.ShellTreeView1); });
+  if (form.ShellTreeView1->currentItem() == before) form.ChangeFolder();
 }
 
 std::string Printed(const TListView& list, TCommandLine::Print print) {
@@ -24,7 +22,7 @@ std::string Printed(const TListView& list, TCommandLine::Print print) {
   char end = print == TCommandLine::Print::kNul ? '\0' : '\n';
   std::string printed;
   // The items' paths are absolute: the tree gives only absolute folders.
-  for (int i = 0; i < list.count(); ++i) printed += list.Item(i).path + end;
+  for (const std::string& path : list.Paths()) printed += path + end;
   return printed;
 }
 

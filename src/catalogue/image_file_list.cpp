@@ -1,8 +1,10 @@
 #include "catalogue/image_file_list.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/error.h"
+#include "platform/files/file_paths.h"
 #include "platform/files/files.h"
 
 namespace pp {
@@ -56,6 +58,12 @@ const std::string& TImageFileList::At(int index) const {
 void TImageFileList::Delete(int index) {
   At(index);
   FFiles.erase(FFiles.begin() + index);
+}
+
+void TImageFileList::FolderRenamed(const std::string& from, const std::string& to) {
+  for (std::string& path : FFiles)
+    if (std::optional<std::string> moved = PathAfterRename(path, from, to))
+      path = std::move(*moved);
 }
 
 const std::string& TImageFileList::CurrentPath() const { return At(FCurrent); }

@@ -31,6 +31,8 @@ class TImageFileList {
   std::string CurrentFileName() const;
   const std::string& Path(int index) const;
   const std::vector<std::string>& Paths() const { return FFiles; }
+  // Entries whose files lie under folder `from` now name them under `to`.
+  void FolderRenamed(const std::string& from, const std::string& to);
 
  private:
   const std::string& At(int index) const;

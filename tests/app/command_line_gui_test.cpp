@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
 #include <functional>
@@ -175,6 +176,106 @@ TEST_F(PickerTest, PrintWritesTheUploadListAsAbsolutePathsOnceTheWindowCloses) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(Pick({"pics"}, 3, choose).printed, "") << "nothing is printed unless asked for";
   EXPECT_TRUE(box_.shown.empty());
+}
+
+// The picture's row in the file list; the file list keeps the folder's order.
+int RowOf(TForm1& form, const std::string& path) {
+  for (int row = 0; row < form.ListView1->count(); ++row)
+    if (form.ListView1->Item(row).path == path) return row;
+  ADD_FAILURE() << "not listed: " << path;
+  return 0;
+}
+
+void Add(TForm1& form, const std::string& path) {
+  form.ListView1->clearSelection();
+  form.ListView1->item(RowOf(form, path))->setSelected(true);
+  form.Button2->click();
+}
+
+// Gives the folder's node a new name in place, as the user types it.
+void RenameInTree(TForm1& form, const QString& caption, const QString& name) {
+  QList<QTreeWidgetItem*> found =
+      form.ShellTreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1) << caption.toStdString();
+  form.ShellTreeView1->editItem(found.front());
+  auto* editor = form.ShellTreeView1->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(name);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+// A folder renamed in the tree takes along the files of the upload list
+// that lie in it, at any depth, and the catalogue's while it lists the
+// folder; a folder whose name merely starts the same keeps its files. The
+// names are the same bytes, odd ones included.
+TEST_F(PickerTest, FilesOfARenamedFolderArePrintedWhereTheyNowAre) {
+  const std::string pics = Folder("pics"), inner = Folder("pics/inner"), pics2 = Folder("pics2");
+  const std::string odd = "caf\xe9.bmp";
+  for (const std::string& path :
+       {pics + "/p1.bmp", pics + "/" + odd, inner + "/q.bmp", pics2 + "/s.bmp"})
+    test::WriteSolidBmp(path, 4, 4, {1, 2, 3});
+  const std::string fotos = Desktop() + "/fotos", photos = Desktop() + "/photos";
+  struct Seen {
+    std::vector<std::string> catalogue, file_list;
+    QStringList captions;
+  } after_first, after_second;
+  auto seen = [](TForm1& form) {
+    std::vector<std::string> file_list;
+    for (int row = 0; row < form.ListView1->count(); ++row)
+      file_list.push_back(form.ListView1->Item(row).path);
+    QStringList captions;
+    for (int row = 0; row < form.ListView2->count(); ++row)
+      captions << form.ListView2->item(row)->text();
+    return Seen{ImageFiles->Paths(), file_list, captions};
+  };
+  auto use = [&](TForm1& form) {
+    Add(form, pics2 + "/s.bmp");
+    form.ShellTreeView1->OpenFolder(QString::fromStdString(inner));
+    Add(form, inner + "/q.bmp");
+    form.ShellTreeView1->OpenFolder(QString::fromStdString(pics));
+    Add(form, pics + "/p1.bmp");
+    RenameInTree(form, "pics", "fotos");
+    after_first = seen(form);
+    Add(form, fotos + "/" + odd);  // listed before the rename, added after it
+    form.ShellTreeView1->OpenFolder(QString::fromStdString(pics2));
+    RenameInTree(form, "fotos", "photos");
+    after_second = seen(form);
+  };
+  TPickerResult result = Pick({"--print0", "pics2"}, 1, use);
+  EXPECT_EQ(result.printed, pics2 + "/s.bmp" + '\0' + photos + "/inner/q.bmp" + '\0' + photos +
+                                "/p1.bmp" + '\0' + photos + "/" + odd + '\0');
+  EXPECT_EQ(after_first.catalogue, (std::vector<std::string>{fotos + "/" + odd}));
+  EXPECT_EQ(after_first.file_list, after_first.catalogue);
+  EXPECT_EQ(after_second.catalogue, (std::vector<std::string>{pics2 + "/s.bmp"}))
+      << "the folder listed is not the renamed one";
+  EXPECT_EQ(after_second.file_list, after_second.catalogue);
+  EXPECT_EQ(
+      after_second.captions,
+      (QStringList{"s.bmp", "q.bmp", "p1.bmp", QFile::decodeName(QByteArray::fromStdString(odd))}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(photos + "/" + odd));
+  EXPECT_TRUE(box_.shown.empty()) << box_.Texts().join("; ").toStdString();
+}
+
+// The upload list shows a picture added twice twice; it is handed on once,
+// where it first came.
+TEST_F(PickerTest, APictureAddedTwiceIsPrintedOnce) {
+  std::string folder = Folder("pics");
+  for (const char* name : {"p1.bmp", "p2.bmp"})
+    test::WriteSolidBmp(folder + "/" + name, 4, 4, {1, 2, 3});
+  Folder("other");
+  QStringList captions;
+  TPickerResult result = Pick({"--print0", "pics"}, 2, [&](TForm1& form) {
+    Add(form, folder + "/p2.bmp");
+    form.ShellTreeView1->OpenFolder(QString::fromStdString(Desktop() + "/other"));
+    form.ShellTreeView1->OpenFolder(QString::fromStdString(folder));
+    Add(form, folder + "/p1.bmp");
+    Add(form, folder + "/p2.bmp");
+    for (int row = 0; row < form.ListView2->count(); ++row)
+      captions << form.ListView2->item(row)->text();
+  });
+  EXPECT_EQ(captions, (QStringList{"p2.bmp", "p1.bmp", "p2.bmp"}));
+  EXPECT_EQ(result.printed, folder + "/p2.bmp" + '\0' + folder + "/p1.bmp" + '\0');
 }
 
 TEST_F(PickerTest, EmptyUploadListPrintsNothingAndExitsWithZero) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
 #include <iterator>
@@ -33,6 +34,26 @@ class PreviewTest : public WindowTest {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
   }
 
+  // Presses the left button on the background below `from` and drags the
+  // rubber band to the centre of each item of `over` in turn.
+  void DragBandFromBelow(TListView* list, int from, const std::vector<int>& over) {
+    QRect below = list->visualItemRect(list->item(from));
+    QPoint start(below.center().x(), below.bottom() + 3);
+    ASSERT_FALSE(list->indexAt(start).isValid()) << "no background under the item";
+    Mouse(list, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int item : over)
+      Mouse(list, QEvent::MouseMove, list->visualItemRect(list->item(item)).center(),
+            Qt::LeftButton);
+    Mouse(list, QEvent::MouseButtonRelease, list->visualItemRect(list->item(over.back())).center(),
+          Qt::NoButton);
+  }
+
+  void Mouse(TListView* list, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QWidget* viewport = list->viewport();
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(viewport, &event);
+  }
+
   QSize Shown() const {
     return QSize(form_->Image1->Picture().Width(), form_->Image1->Picture().Height());
   }
@@ -49,29 +70,41 @@ TEST_F(PreviewTest, FirstClickSelectsWithoutPreviewAndTheNextShowsOne) {
   EXPECT_EQ(ImageFiles->Current(), 1);
 }
 
-// The preview and the catalogue's current entry follow the item the user
-// went to, whichever way the indices of the items involved are ordered.
-TEST_F(PreviewTest, PreviewFollowsTheItemGoneToByMouseAndKeyboard) {
-  enum class Act { Click, CtrlClick, Left, Right };
+// The preview, the catalogue's current entry and the files decoded after
+// each kind of selection change: only the picture the change ends on is
+// decoded, once, whatever the list reported on the way there. The rubber
+// band changes the selection at each move that reaches another item, and
+// each of those changes shows its own picture.
+TEST_F(PreviewTest, EachSelectionChangeDecodesOnlyThePictureItShows) {
+  enum class Act { Click, CtrlClick, Left, Right, SelectAll, RubberBand };
   struct Case {
     const char* what;
     std::vector<int> start;  // clicked in this order, the first one plainly
     Act act;
-    int item;   // the item clicked, for the mouse
-    int shown;  // -1: the preview is hidden and the current entry stays
+    int item;                  // the item clicked, for the mouse
+    int shown;                 // -1: the preview is hidden and the current entry stays
+    std::vector<int> decoded;  // the items whose files were decoded, in order
   } cases[] = {
-      {"click a lower item", {2}, Act::Click, 0, 0},
-      {"click a higher item", {0}, Act::Click, 2, 2},
-      {"left arrow", {2}, Act::Left, -1, 1},
-      {"right arrow", {0}, Act::Right, -1, 1},
-      {"ctrl+click to add", {0}, Act::CtrlClick, 2, 2},
-      {"ctrl+click removes the lower of two", {0, 2}, Act::CtrlClick, 0, 0},
-      {"ctrl+click removes the higher of two", {2, 0}, Act::CtrlClick, 2, 2},
-      {"ctrl+click removes the last", {1}, Act::CtrlClick, 1, -1},
+      {"click a lower item", {2}, Act::Click, 0, 0, {0}},
+      {"click a higher item", {0}, Act::Click, 2, 2, {2}},
+      {"left arrow", {2}, Act::Left, -1, 1, {1}},
+      {"right arrow", {0}, Act::Right, -1, 1, {1}},
+      {"ctrl+click to add", {0}, Act::CtrlClick, 2, 2, {2}},
+      {"ctrl+click removes the lower of two", {0, 2}, Act::CtrlClick, 0, 0, {0}},
+      {"ctrl+click removes the higher of two", {2, 0}, Act::CtrlClick, 2, 2, {2}},
+      {"ctrl+click removes the last", {1}, Act::CtrlClick, 1, -1, {}},
+      {"select-all over 50 pictures", {3}, Act::SelectAll, -1, 49, {49}},
+      {"rubber band over item 2, then 1 too", {0}, Act::RubberBand, -1, 1, {2, 1}},
   };
-  const QSize sizes[] = {{30, 20}, {40, 50}, {60, 10}};
-  ListPictures({std::begin(sizes), std::end(sizes)});
+  std::vector<QSize> sizes;
+  for (int i = 0; i < 50; ++i) sizes.push_back({10 + i, 20});
+  ListPictures(sizes);
   TListView* list = form_->ListView1;
+  std::vector<int> decoded;
+  const std::vector<std::string> files = Catalogue();
+  WatchPreviewDecodes([&](const std::string& path) {
+    decoded.push_back(int(std::find(files.begin(), files.end(), path) - files.begin()));
+  });
   ClickItem(list, 1);  // the first click on a list only arms the preview
   ASSERT_TRUE(ListClicked);
   for (const Case& c : cases) {
@@ -83,6 +116,7 @@ TEST_F(PreviewTest, PreviewFollowsTheItemGoneToByMouseAndKeyboard) {
     std::sort(start.begin(), start.end());
     ASSERT_EQ(list->SelectedIndices(), start);
     int current = ImageFiles->Current();
+    decoded.clear();
     switch (c.act) {
       case Act::Click:
         ClickItem(list, c.item);
@@ -96,7 +130,14 @@ TEST_F(PreviewTest, PreviewFollowsTheItemGoneToByMouseAndKeyboard) {
       case Act::Right:
         QTest::keyClick(list, Qt::Key_Right);
         break;
+      case Act::SelectAll:
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        break;
+      case Act::RubberBand:
+        DragBandFromBelow(list, 2, {2, 1});
+        break;
     }
+    EXPECT_EQ(decoded, c.decoded);
     if (c.shown < 0) {
       EXPECT_FALSE(list->HasSelection());
       EXPECT_FALSE(form_->Image1->isVisible());
@@ -104,9 +145,11 @@ TEST_F(PreviewTest, PreviewFollowsTheItemGoneToByMouseAndKeyboard) {
       continue;
     }
     EXPECT_TRUE(form_->Image1->isVisible());
-    EXPECT_EQ(Shown(), sizes[c.shown]);
+    EXPECT_EQ(Shown(), sizes[size_t(c.shown)]);
     EXPECT_EQ(ImageFiles->Current(), c.shown);
   }
+  WatchPreviewDecodes(nullptr);
+  EXPECT_TRUE(box_.shown.empty());
 }
 
 TEST_F(PreviewTest, KeyboardAndSelectAllBeforeAnyClickShowNothing) {
@@ -167,7 +210,26 @@ TEST_F(PreviewTest, UnreadableFileLeavesPreviewHiddenAndReportsTheMessage) {
   EXPECT_EQ(Shown(), QSize(30, 20));
 }
 
-TEST_F(PreviewTest, SelectAllAfterTheFirstClickDecodesEachNewItemAndEndsOnTheLast) {
+// Only the picture shown is read: one that has become unreadable raises
+// nothing while it is left or passed over.
+TEST_F(PreviewTest, UnreadablePictureLeftOrPassedOverRaisesNoErrorBox) {
+  ListPictures({{30, 20}, {40, 50}, {60, 10}});
+  TListView* list = form_->ListView1;
+  ClickItem(list, 0);
+  ClickItem(list, 1);
+  ASSERT_EQ(Shown(), QSize(40, 50));
+  test::WriteText(ImageFiles->Path(1), "no longer a bitmap");
+  ClickItem(list, 2);
+  EXPECT_EQ(Shown(), QSize(60, 10));
+  ClickItem(list, 0);
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(list->SelectedIndices(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Shown(), QSize(60, 10));
+  EXPECT_TRUE(form_->Image1->isVisible());
+  EXPECT_EQ(box_.Texts(), QStringList());
+}
+
+TEST_F(PreviewTest, SelectAllAfterTheFirstClickRaisesAnEventForEachNewItemAndShowsTheLast) {
   ListPictures({{10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}});
   ClickItem(form_->ListView1, 1);
   std::vector<int> shown;
@@ -177,6 +239,26 @@ TEST_F(PreviewTest, SelectAllAfterTheFirstClickDecodesEachNewItemAndEndsOnTheLas
   EXPECT_EQ(shown, (std::vector<int>{0, 2, 3, 4}));
   EXPECT_EQ(Shown(), QSize(50, 10));
   EXPECT_EQ(QApplication::focusWidget(), form_->ListView1);
+}
+
+// The upload list's items know their own files; a change there too decodes
+// only the picture it ends on.
+TEST_F(PreviewTest, UploadListSelectionDecodesOnlyThePictureItShows) {
+  ListPictures({{30, 20}, {40, 50}, {60, 10}, {70, 10}});
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  QTest::mouseClick(form_->Button2, Qt::LeftButton);
+  TListView* list = form_->ListView2;
+  ASSERT_EQ(list->count(), 4);
+  std::vector<std::string> decoded;
+  WatchPreviewDecodes([&](const std::string& path) { decoded.push_back(path); });
+  ClickItem(list, 0);
+  ClickItem(list, 3);
+  EXPECT_EQ(Shown(), QSize(70, 10));
+  QTest::mouseClick(form_->Button3, Qt::LeftButton);
+  EXPECT_EQ(Shown(), QSize(60, 10)) << "the last item select-all took in";
+  WatchPreviewDecodes(nullptr);
+  EXPECT_EQ(decoded, (std::vector<std::string>{list->Item(3).path, list->Item(2).path}));
+  EXPECT_TRUE(box_.shown.empty());
 }
 
 }  // namespace

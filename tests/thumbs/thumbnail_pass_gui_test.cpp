@@ -153,6 +153,26 @@ TEST_F(ThumbnailPassTest, CorruptPictureEndsPassThereAndTheWindowIsRestoredBefor
   EXPECT_EQ(box_.shown.size(), 1u);
 }
 
+// The window manager's close request, made while a pass reads a picture
+// that then fails: the window handles it only when events run again, which
+// is inside the error box's own event loop. The box must not lose the window
+// under it; the window closes once the box is dismissed.
+TEST_F(ThumbnailPassTest, CloseAskedDuringAFailingPassWaitsUntilTheErrorBoxIsDismissed) {
+  std::string folder = Folder("pics");
+  test::WriteText(folder + "/a.bmp", "this is no bitmap");
+  StartWindow();
+  bool open_when_dismissed = false;
+  box_.on_show = [&] {
+    QCoreApplication::processEvents();  // as the modal box does until it is dismissed
+    open_when_dismissed = form_->isVisible();
+  };
+  QCoreApplication::postEvent(form_->windowHandle(), new QCloseEvent);
+  Pick("pics");
+  EXPECT_EQ(box_.Texts(), QStringList{QString::fromStdString(test::kBmpNotValid + ".")});
+  EXPECT_TRUE(open_when_dismissed);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); })) << "the close was lost";
+}
+
 TEST_F(ThumbnailPassTest, UnreadableEntryNamedLikeAPictureReportsTheFileAndKeepsEarlierTiles) {
   std::string folder = PictureFolder("pics", {"a.bmp"});
   std::filesystem::create_directory(folder + "/b.jpg");

@@ -166,6 +166,40 @@ TEST_F(HandOffTest, CtrlCPutsTheSelectedFilesOnTheClipboardToBePastedAsCopies) {
   EXPECT_TRUE(box_.shown.empty());
 }
 
+// The upload list shows a picture added twice twice, but other programs are
+// given each file once, where its first selected item is.
+TEST_F(HandOffTest, APictureAddedTwiceIsDraggedAndCopiedOnce) {
+  Folder("other");
+  ListPictures();
+  Upload({"p2.bmp"});
+  Pick("other");
+  Pick("pics");
+  Upload({"p1.bmp", "p2.bmp"});
+  TListView* list = form_->ListView2;
+  ASSERT_EQ(Captions(list), (QStringList{"p2.bmp", "p1.bmp", "p2.bmp"}));
+  struct Case {
+    std::vector<int> selected;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{0, 1, 2}, {PathOf("p2.bmp"), PathOf("p1.bmp")}},
+      {{1, 2}, {PathOf("p1.bmp"), PathOf("p2.bmp")}},
+      {{0, 2}, {PathOf("p2.bmp")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.selected));
+    Select(list, c.selected);
+    std::unique_ptr<QMimeData> dragged(list->DragPayload());
+    EXPECT_EQ(UriPaths(dragged->data("text/uri-list")), c.files);
+    EXPECT_EQ(dragged->data("text/plain").toStdString(), Joined(c.files, '\n'));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(UriPaths(copied->data("text/uri-list")), c.files);
+    EXPECT_EQ(copied->data("x-special/gnome-copied-files").count('\n'), qsizetype(c.files.size()));
+  }
+}
+
 class KeyTest : public HandOffTest {
  protected:
   // A fresh window with the pictures listed, p3 then p1 in the upload list,

@@ -12,8 +12,10 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
+#include "platform/files/file_paths.h"
 #include "platform/widgets/file_payload.h"
 #include "platform/widgets/image_list.h"
 
@@ -61,6 +63,7 @@ class Row : public QListWidgetItem {
 
   const TListItem& Item() const { return item_; }
   int Cell() const { return cell_; }
+  void SetPath(std::string path) { item_.path = std::move(path); }
 
   // A caption edited in place is the item's caption from then on.
   void setData(int role, const QVariant& value) override {
@@ -74,6 +77,7 @@ class Row : public QListWidgetItem {
 };
 
 const Row* RowOf(const QListWidgetItem* item) { return static_cast<const Row*>(item); }
+Row* RowOf(QListWidgetItem* item) { return static_cast<Row*>(item); }
 
 }  // namespace
 
@@ -130,7 +134,19 @@ std::vector<int> TListView::SelectedIndices() const {
 std::vector<std::string> TListView::SelectedPaths() const {
   std::vector<std::string> paths;
   for (int row : SelectedIndices()) paths.push_back(Item(row).path);
-  return paths;
+  return EachOnce(paths);
+}
+
+std::vector<std::string> TListView::Paths() const {
+  std::vector<std::string> paths;
+  for (int row = 0; row < count(); ++row) paths.push_back(Item(row).path);
+  return EachOnce(paths);
+}
+
+void TListView::FolderRenamed(const std::string& from, const std::string& to) {
+  for (int row = 0; row < count(); ++row)
+    if (std::optional<std::string> moved = PathAfterRename(Item(row).path, from, to))
+      RowOf(item(row))->SetPath(std::move(*moved));
 }
 
 bool TListView::HasSelection() const { return selectionModel()->hasSelection(); }
@@ -184,6 +200,7 @@ void TListView::OnSelectionChanged(const QItemSelection& selected,
     (selectionModel()->isSelected(model()->index(row, 0)) ? gained : lost).push_back(row);
   for (int row : lost) emit SelectItem(row, false);
   for (int row : gained) emit SelectItem(row, true);
+  if (!rows.empty()) emit SelectItemsDone();
 }
 
 QPoint TListView::CellPosition(int cell) const {

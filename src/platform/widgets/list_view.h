@@ -49,8 +49,14 @@ class TListView : public QListWidget, public TItemList {
   const TListItem& Item(int index) const;
   std::vector<int> SelectedIndices() const override;
   void AppendCopy(const TItemList& source, int index) override;
-  // The files of the selected items, in index order.
+  // The files of the selected items, in index order, each once: the same
+  // picture may have been added twice, but is handed on once.
   std::vector<std::string> SelectedPaths() const;
+  // The files of every item, in index order, each once.
+  std::vector<std::string> Paths() const;
+  // Items whose files lie under folder `from` now name them under `to`,
+  // byte for byte; the captions stay as they are.
+  void FolderRenamed(const std::string& from, const std::string& to);
   bool HasSelection() const;
   // Deletes the given items with one repaint at the end; the others keep
   // their places. Raises no selection events.
@@ -85,6 +91,9 @@ class TListView : public QListWidget, public TItemList {
   // item that lost the selection, then every item that gained it, each group
   // in index order.
   void SelectItem(int index, bool selected);
+  // Once after the last SelectItem of one selection change, when the
+  // handlers of all its events have run.
+  void SelectItemsDone();
   // A left press and release on an item or the background, or a drag start.
   void Click();
   void DragOver(QObject* source, QPoint pos, bool& accept);

@@ -283,6 +283,7 @@ void TShellTreeView::CommitRename(const QModelIndex& index, const QString& name)
   }
   item->setText(0, name);
   Repath(item, from, to);
+  emit Renamed(from, to);
 }
 
 void TShellTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -50,6 +50,9 @@ class TShellTreeView : public QTreeWidget {
   // Raised once for every change of the selected node, by mouse, keyboard or
   // program; never by a rename or the context menu.
   void Change();
+  // A folder renamed in place: it and everything in it have moved from `from`
+  // to `to` (absolute paths).
+  void Renamed(const QString& from, const QString& to);
   // A rename that the file system refused: "Rename to <name> failed".
   void RenameFailed(const QString& message);
   // A failure inside the tree's own handling (reading a folder, a rename, a

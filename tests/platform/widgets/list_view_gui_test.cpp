@@ -32,6 +32,7 @@ class ListViewTest : public ::testing::Test {
       bool now = list_->item(row)->isSelected();
       log_ << QString("%1%2%3").arg(selected ? "+" : "-").arg(row).arg(now == selected ? "" : "!");
     });
+    QObject::connect(list_.get(), &TListView::SelectItemsDone, [this] { log_ << "done"; });
     QObject::connect(list_.get(), &TListView::Click, [this] { log_ << "click"; });
   }
 
@@ -45,13 +46,15 @@ class ListViewTest : public ::testing::Test {
   QStringList log_;
 };
 
+// Each change ends with one "done" after its last event, before the click.
 TEST_F(ListViewTest, SelectionEventsComeOncePerChangedItemLossesFirstBeforeTheClick) {
   Click(Center(3));
   Click(Center(1));
   Click(Center(4), Qt::ControlModifier);
   Click(Center(5), Qt::ShiftModifier);
   // Shift extends the selection the way Qt does: item 1 stays selected.
-  EXPECT_EQ(log_, (QStringList{"+3", "click", "-3", "+1", "click", "+4", "click", "+5", "click"}));
+  EXPECT_EQ(log_, (QStringList{"+3", "done", "click", "-3", "+1", "done", "click", "+4", "done",
+                               "click", "+5", "done", "click"}));
 }
 
 // Whichever of the two items has the lower index, the last event is about the
@@ -62,10 +65,10 @@ TEST_F(ListViewTest, MovingTheSelectionReportsTheLossBeforeTheGain) {
     bool key;  // Left or Right from `from`, or else a click on `to`
     QStringList events;
   } cases[] = {
-      {2, 0, false, {"-2", "+0"}},
-      {0, 2, false, {"-0", "+2"}},
-      {2, 1, true, {"-2", "+1"}},
-      {1, 2, true, {"-1", "+2"}},
+      {2, 0, false, {"-2", "+0", "done"}},
+      {0, 2, false, {"-0", "+2", "done"}},
+      {2, 1, true, {"-2", "+1", "done"}},
+      {1, 2, true, {"-1", "+2", "done"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.key ? " by key" : ""));
@@ -91,26 +94,26 @@ TEST_F(ListViewTest, AnItemNamedAsBothGainedAndLostIsReportedOnceByItsFinalState
   emit model->selectionChanged(
       QItemSelection(list_->model()->index(1, 0), list_->model()->index(3, 0)),
       QItemSelection(list_->model()->index(2, 0), list_->model()->index(4, 0)));
-  EXPECT_EQ(log_, (QStringList{"-3", "-4", "+1", "+2"}));
+  EXPECT_EQ(log_, (QStringList{"-3", "-4", "+1", "+2", "done"}));
 }
 
 TEST_F(ListViewTest, BackgroundClickDeselectsAndCountsKeyboardAndRightButtonDoNot) {
   Click(Center(2));
   log_.clear();
   QTest::keyClick(list_.get(), Qt::Key_Right);
-  EXPECT_EQ(log_, (QStringList{"-2", "+3"}));
+  EXPECT_EQ(log_, (QStringList{"-2", "+3", "done"}));
   Click(Center(3), {}, Qt::RightButton);
   EXPECT_EQ(log_.count("click"), 0);
   log_.clear();
   Click(QPoint(list_->viewport()->width() - 3, list_->viewport()->height() - 3));
-  EXPECT_EQ(log_, (QStringList{"-3", "click"}));
+  EXPECT_EQ(log_, (QStringList{"-3", "done", "click"}));
 }
 
 TEST_F(ListViewTest, SelectAllRaisesTheEventForEachItemNotYetSelected) {
   list_->item(2)->setSelected(true);
   log_.clear();
   list_->SelectAllItems();
-  EXPECT_EQ(log_, (QStringList{"+0", "+1", "+3", "+4", "+5"}));
+  EXPECT_EQ(log_, (QStringList{"+0", "+1", "+3", "+4", "+5", "done"}));
 }
 
 TEST_F(ListViewTest, DeletingLeavesTheOtherItemsInPlaceSilentlyAndNewItemsGoAfterTheLast) {

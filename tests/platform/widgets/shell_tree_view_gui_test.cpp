@@ -289,6 +289,7 @@ TEST_F(ShellTreeViewTest, RefusedRenameReportsItAndKeepsTheCaption) {
   // must not commit the same edit a second time.
   QObject::connect(tree_.get(), &TShellTreeView::RenameFailed, tree_.get(),
                    [this] { tree_->setFocus(); });
+  QSignalSpy renames(tree_.get(), &TShellTreeView::Renamed);
   for (const char* name : {"x/y", "B2", "..", "../a2"}) {
     QSignalSpy failures(tree_.get(), &TShellTreeView::RenameFailed);
     Rename(a, name);
@@ -301,6 +302,7 @@ TEST_F(ShellTreeViewTest, RefusedRenameReportsItAndKeepsTheCaption) {
   EXPECT_TRUE(fs::is_directory(dir_ / "desk/B2"));
   EXPECT_FALSE(fs::exists(dir_ / "a2"));
   EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(renames.count(), 0);
 }
 
 TEST_F(ShellTreeViewTest, RenameMovesTheFolderAndRepathsItsNodes) {
@@ -309,6 +311,7 @@ TEST_F(ShellTreeViewTest, RenameMovesTheFolderAndRepathsItsNodes) {
   tree_->setCurrentItem(Child(a, "inner"));
   QSignalSpy changes(tree_.get(), &TShellTreeView::Change);
   QSignalSpy failures(tree_.get(), &TShellTreeView::RenameFailed);
+  QSignalSpy renames(tree_.get(), &TShellTreeView::Renamed);
 
   Rename(a, "renamed");
   EXPECT_EQ(a->text(0), "renamed");
@@ -326,6 +329,10 @@ TEST_F(ShellTreeViewTest, RenameMovesTheFolderAndRepathsItsNodes) {
   EXPECT_EQ(a->text(0), "again");
   EXPECT_EQ(changes.count(), 0);
   EXPECT_EQ(failures.count(), 0);
+  // Each rename that took place is told once, with the folder's paths.
+  ASSERT_EQ(renames.count(), 2);
+  EXPECT_EQ(renames.at(0), (QVariantList{Q("desk/a"), Q("desk/renamed")}));
+  EXPECT_EQ(renames.at(1), (QVariantList{Q("desk/renamed"), Q("desk/again")}));
 }
 
 // Captions from the root down to `item`; each node above it expanded.
