@@ -26,8 +26,10 @@ program() { env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/photopick" "$@"; }
 entry="$prefix/share/applications/$id.desktop"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
+# StartupWMClass: an X11 desktop matches the window, whose class is the
+# program's name, to this entry, which is named after the id.
 for line in 'Exec=photopick %f' "Icon=$id" 'GenericName=Picture picker' \
-            'Categories=Graphics;Viewer;'; do
+            'Categories=Graphics;Viewer;' 'StartupWMClass=photopick'; do
   grep -qxF "$line" "$entry" || fail "no line $line"
 done
 # Claiming a file type would make photopick the opener of pictures.
