@@ -18,6 +18,6 @@ ensure_packages() {
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev zlib1g-dev
                 fonts-wqy-microhei)
-TEST_PACKAGES=(libgtest-dev libpng-dev desktop-file-utils clang-format)
-PACKAGE_PACKAGES=(dpkg-dev file)
+TEST_PACKAGES=(libgtest-dev libpng-dev desktop-file-utils clang-format appstream groff-base)
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 FUZZ_PACKAGES=(clang libclang-rt-dev ninja-build cmake libjpeg62-turbo-dev zlib1g-dev)

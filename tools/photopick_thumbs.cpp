@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "catalogue/image_file_list.h"
 #include "thumbs/thumbnail_pass.h"
@@ -61,6 +63,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
+// Made with its parents, as `mkdir -p` would, so a script can name a fresh
+// place for the tiles; a file in the way is refused before the pass starts.
+void MakeOutdir(const std::string& outdir) {
+  std::error_code error;
+  std::filesystem::create_directories(outdir, error);
+  if (!error && std::filesystem::is_directory(outdir, error)) return;
+  if (!error) error = std::make_error_code(std::errc::not_a_directory);
+  throw pp::Error("Cannot create folder \"" + outdir + "\". " + error.message());
+}
+
 int RunPass(std::string folder, const std::string& outdir, const Options& options) {
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   pp::TImageFileList files;
@@ -93,6 +105,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    MakeOutdir(argv[2]);
     return RunPass(argv[1], argv[2], options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

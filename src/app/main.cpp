@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   // its own options.
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
+  // Lets a Wayland desktop find the window's desktop entry, and so its icon.
+  QGuiApplication::setDesktopFileName(PP_APP_ID);
   pp::TPickerResult result = pp::RunPicker(startup.line);
   Write(stdout, result.printed);
   return result.status;
