@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "catalogue/loaders.h"
 #include "corpus/large_pictures.h"
@@ -148,6 +149,9 @@ struct Recipe {
   std::string ppm = {};  // when not empty: the PPM photopick-decode writes
 };
 
+// A failing row is named by its file.
+void PrintTo(const Recipe& r, std::ostream* out) { *out << r.name; }
+
 auto Write(Bytes bytes) {
   return [bytes](const std::string& path) { test::WriteBytes(path, bytes); };
 }
@@ -220,6 +224,8 @@ std::vector<Recipe> Recipes() {
       // table of its own, and runs past the edge cost one step each.
       {"empty-chunks.png", Sized(WritePngWithEmptyChunks, kManyParts), "1x1 24", kSmallKib, "reads",
        Reads, kManyParts / 4096},
+      {"empty-chunks-amid-data.png", Sized(WritePngWithEmptyChunksAmidData, kManyParts), "64x64 24",
+       kSmallKib, "reads", Reads, kManyParts / 4096},
       {"empty-frames.gif", Sized(WriteGifWithEmptyFrames, kManyParts), "1x1 8", kSmallKib,
        "LZW codes and table entries", GifCodesAndEntries, kManyParts / 64},
       {"runs-past-the-edge.bmp", Sized(WriteBmpWithRunsPastTheEdge, kManyParts), "1x1 8", kSmallKib,

@@ -201,6 +201,18 @@ Bytes OnePixelBmp(uint32_t colours, uint32_t compression) {
   return head;
 }
 
+// The PNG of `head`, empty ancillary chunks, then `tail`, `size` bytes in all
+// or a little less.
+void WriteEmptyChunksBetween(const std::string& path, const Bytes& head, const Bytes& tail,
+                             uint64_t size) {
+  Bytes empty;
+  PngChunk(empty, "prVt", {});
+  StreamedFile(path)
+      .Put(head)
+      .Repeat(empty, (size - head.size() - tail.size()) / empty.size())
+      .Put(tail);
+}
+
 }  // namespace
 
 void WritePngBehindLongChunk(const std::string& path, uint64_t size) {
@@ -218,13 +230,18 @@ void WritePngBehindLongChunk(const std::string& path, uint64_t size) {
 }
 
 void WritePngWithEmptyChunks(const std::string& path, uint64_t size) {
-  const Bytes head = Joined(PngHeader(1, 1), OnePixelPngData()), end = PngEnd();
-  Bytes empty;
-  PngChunk(empty, "prVt", {});
-  StreamedFile(path)
-      .Put(head)
-      .Repeat(empty, (size - head.size() - end.size()) / empty.size())
-      .Put(end);
+  WriteEmptyChunksBetween(path, Joined(PngHeader(1, 1), OnePixelPngData()), PngEnd(), size);
+}
+
+void WritePngWithEmptyChunksAmidData(const std::string& path, uint64_t size) {
+  Bytes z(8192);
+  uLongf z_size = uLongf(z.size());
+  const Bytes rows(64 * 65, 0);
+  if (compress(z.data(), &z_size, rows.data(), uLong(rows.size())) != Z_OK) ADD_FAILURE();
+  Bytes head = PngHeader(64, 64), tail;
+  PngChunk(head, "IDAT", {z[0]});
+  PngChunk(tail, "IDAT", Bytes(z.begin() + 1, z.begin() + long(z_size)));
+  WriteEmptyChunksBetween(path, head, Joined(tail, PngEnd()), size);
 }
 
 void WriteGifBehindLongComment(const std::string& path, uint64_t size) {

@@ -45,6 +45,9 @@ void WritePngBehindLongChunk(const std::string& path, uint64_t size);
 // a 1 x 1 PNG followed by empty ancillary chunks, 12 bytes each, up to its
 // end chunk;
 void WritePngWithEmptyChunks(const std::string& path, uint64_t size);
+// a 64 x 64 PNG whose image data is split after its first byte by empty
+// ancillary chunks, so its size is judged across all of them;
+void WritePngWithEmptyChunksAmidData(const std::string& path, uint64_t size);
 // a 1 x 1 GIF whose comment, in full sub-blocks, fills the file before its
 // frame;
 void WriteGifBehindLongComment(const std::string& path, uint64_t size);

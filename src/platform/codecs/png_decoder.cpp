@@ -62,7 +62,7 @@ class Decoder {
   void OnData(const Chunk& c);
   void OnEnd();
   void BeginData(uint32_t length);
-  uint64_t DataBytesAhead(uint32_t current);
+  uint64_t DataBytesAhead(uint32_t current, uint64_t enough);
 
   ByteSource& in_;
   uint64_t pos_ = 0;  // start of the next chunk
@@ -195,25 +195,28 @@ void Decoder::OnEnd() {
 
 void Decoder::BeginData(uint32_t length) {
   if (header_.colour_type == kPalette && extras_.palette.empty()) Fail(Fault::kInvalidPalette);
-  const uint64_t compressed = DataBytesAhead(length);
-  if (RowDecoder::InflatedSize(header_) > compressed * Limits::kMaxInflateRatio + 1032)
+  const uint64_t inflated = RowDecoder::InflatedSize(header_);
+  const uint64_t least = inflated > 1032 ? (inflated - 1032 - 1) / Limits::kMaxInflateRatio + 1 : 0;
+  if (inflated > DataBytesAhead(length, least) * Limits::kMaxInflateRatio + 1032)
     Fail(Fault::kMissingParts);
   writer_ = std::make_unique<PixelWriter>(header_, extras_, out_, limits_.max_pixels);
   rows_ = std::make_unique<RowDecoder>(header_, *writer_);
   state_ = State::kData;
 }
 
-// Image data bytes from the chunk just read up to the end chunk, judged by the
-// chunk lengths alone; checksums are checked as each chunk is read. The heads
-// are copied in large reads without reading what lies between them into the
-// source, so many small chunks cost few reads.
-uint64_t Decoder::DataBytesAhead(uint32_t current) {
+// Image data bytes from the chunk just read up to the end chunk, or as far as
+// makes `enough`, judged by the chunk lengths alone; checksums are checked as
+// each chunk is read. The heads are copied in large reads without reading
+// what lies between them into the source, so many small chunks cost few
+// reads.
+uint64_t Decoder::DataBytesAhead(uint32_t current, uint64_t enough) {
   uint64_t total = current;
-  ByteBuffer window(kWalkBytes);
+  ByteBuffer window;
   uint64_t start = 0;
   size_t held = 0;
-  for (uint64_t p = pos_; p <= in_.Size();) {
+  for (uint64_t p = pos_; total < enough && p <= in_.Size();) {
     if (p < start || p + 8 > start + held) {
+      window.resize(kWalkBytes);
       start = p;
       held = in_.Copy(p, window.data(), window.size());
       if (held < 8) break;
