@@ -1,14 +1,18 @@
 // Files that cost far more than they show, one row per recipe: each is made
-// here, decoded by photopick-decode in a child process whose peak resident
-// memory is bounded, and decoded again in this process, where the work it
-// takes is counted (LZW codes, bytes read from the file) and bounded. Then
+// here, decoded by photopick-decode and photopick-thumbs in child processes
+// whose peak resident memory is bounded, and decoded again in this process,
+// where the work it takes is counted (LZW codes, reads, bytes read or held)
+// and bounded. Then
 // the thumbnail pass over folders that mix large pictures, within twice the
 // largest picture and 50 MB, and the tools' output that a file cannot
 // forge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "catalogue/loaders.h"
 #include "corpus/large_pictures.h"
@@ -52,25 +56,101 @@ uint64_t GifCodes(const std::string& path) {
   return gif.Decoder().CodesRead();
 }
 
-uint64_t BytesRead(const std::string& path) {
+// A frame's start sets table entries, each code one more: both are work.
+uint64_t GifCodesAndEntries(const std::string& path) {
+  TGIFImage gif;
+  gif.LoadFromFile(path);
+  return gif.Decoder().CodesRead() + gif.Decoder().TableEntriesSet();
+}
+
+uint64_t RleSteps(const std::string& path) {
   FileSource in(path);
+  BmpDecoder decoder;
+  TBitmap bitmap;
+  PictureTarget target(bitmap);
+  decoder.Decode(in, target);
+  return decoder.RleSteps();
+}
+
+// A file source seen through what a decoder asks of it: how often it is
+// read from (each time one system call or more), and the most bytes it
+// holds at once that the decoder has not let go.
+class WatchedSource final : public ByteSource {
+ public:
+  explicit WatchedSource(ByteSource& in) : in_(in) {
+    data_ = in.Data();
+    size_ = in.Size();
+  }
+  size_t Copy(uint64_t offset, uint8_t* out, size_t n) override {
+    ++reads_;
+    const size_t got = in_.Copy(offset, out, n);
+    size_ = in_.Size();
+    return got;
+  }
+  void Drop(uint64_t before) override {
+    dropped_ = std::max(dropped_, before);
+    in_.Drop(before);
+  }
+  void ThrowIfReadFailed() const override { in_.ThrowIfReadFailed(); }
+  uint64_t Reads() const { return reads_; }
+  uint64_t MostHeld() const { return most_held_; }
+
+ private:
+  bool Fill(uint64_t end) override {
+    ++reads_;
+    const bool held = in_.Need(end);
+    size_ = in_.Size();
+    ready_ = in_.Ready();
+    most_held_ = std::max(most_held_, ready_ - std::min(ready_, dropped_));
+    return held;
+  }
+  ByteSource& in_;
+  uint64_t reads_ = 0, dropped_ = 0, most_held_ = 0;
+};
+
+// Reads the file as the pass does, its working memory estimated first, then
+// decoded whole; `watched` says what that cost.
+uint64_t AsThePassReads(const std::string& path,
+                        uint64_t (*watched)(const FileSource& file, const WatchedSource& seen)) {
+  FileSource file(path);
+  WatchedSource in(file);
   TPictureDecoders decoders;
   TBitmap bitmap;
   PictureTarget target(bitmap);
-  decoders.For(KindOf(path)).Decode(in, target);
-  return in.BytesRead();
+  PictureDecoder& decoder = decoders.For(KindOf(path));
+  decoder.Estimate(in);
+  decoder.Decode(in, target);
+  return watched(file, in);
+}
+
+uint64_t BytesRead(const std::string& path) {
+  return AsThePassReads(
+      path, [](const FileSource& file, const WatchedSource&) { return file.BytesRead(); });
+}
+
+uint64_t Reads(const std::string& path) {
+  return AsThePassReads(path,
+                        [](const FileSource&, const WatchedSource& in) { return in.Reads(); });
+}
+
+uint64_t MostHeld(const std::string& path) {
+  return AsThePassReads(path,
+                        [](const FileSource&, const WatchedSource& in) { return in.MostHeld(); });
 }
 
 struct Recipe {
   std::string name;  // its extension picks the decoder
   std::function<void(const std::string& path)> make;
   std::string shown;  // photopick-decode's line
-  long peak_kib;      // bound on photopick-decode's peak resident memory
+  long peak_kib;      // bound on the tools' peak resident memory
   const char* work_name = nullptr;
   Work work = nullptr;
   uint64_t work_bound = 0;
   std::string ppm = {};  // when not empty: the PPM photopick-decode writes
 };
+
+// A failing row is named by its file.
+void PrintTo(const Recipe& r, std::ostream* out) { *out << r.name; }
 
 auto Write(Bytes bytes) {
   return [bytes](const std::string& path) { test::WriteBytes(path, bytes); };
@@ -82,6 +162,16 @@ auto Padded(Bytes bytes) {
     test::PadWithHole(path, kGiB);
   };
 }
+
+auto Sized(void (*write)(const std::string&, uint64_t), uint64_t size) {
+  return [write, size](const std::string& path) { write(path, size); };
+}
+
+// Files that are read through, or made of many small parts, are made
+// smaller than a gigabyte (most cannot be holes), large enough that memory
+// per byte or work per part shows.
+constexpr uint64_t kReadThrough = uint64_t(64) << 20;
+constexpr uint64_t kManyParts = uint64_t(32) << 20;
 
 std::vector<Recipe> Recipes() {
   using namespace pp::test;
@@ -107,6 +197,8 @@ std::vector<Recipe> Recipes() {
        "bytes read", BytesRead, 64 * 1024},
       {"screen-16384.gif", Write(GifScreenOnly(16384, 16384)), "16384x16384 24", kSmallKib,
        "bytes read", BytesRead, 64 * 1024},
+      // One row of 2^28 pixels, none of them in the file.
+      {"header-268435456x1.bmp", Write(BmpHeaderOnly(1 << 28, 1)), "268435456x1 24", kSmallKib},
       // 16 x 16 pictures followed by a gigabyte.
       {"padded.png", Padded(corpus::PhotoPng({.width = 16, .height = 16})), "16x16 24", kSmallKib,
        "bytes read", BytesRead, 1 << 20},
@@ -116,6 +208,28 @@ std::vector<Recipe> Recipes() {
        "bytes read", BytesRead, 1 << 20},
       {"padded.bmp", Padded(corpus::PhotoBmp(16, 16, 1)), "16x16 24", kSmallKib, "bytes read",
        BytesRead, 1 << 20},
+      // Tiny pictures behind what is parsed and let go, or passed unread.
+      {"long-chunk.png", Sized(WritePngBehindLongChunk, kReadThrough), "1x1 24", kSmallKib,
+       "bytes held at once", MostHeld, 8 << 20},
+      {"long-comment.gif", Sized(WriteGifBehindLongComment, kReadThrough), "1x1 8", kSmallKib,
+       "bytes held at once", MostHeld, 8 << 20},
+      {"long-colour-table.bmp", Sized(WriteBmpBehindLongColourTable, kGiB), "1x1 8", kSmallKib,
+       "bytes read", BytesRead, 1 << 20},
+      {"long-segments.jpg",
+       [](const std::string& path) {
+         WriteJpegBehindLongSegments(path, corpus::PhotoJpeg({.width = 16, .height = 16}), kGiB);
+       },
+       "16x16 24", kSmallKib, "bytes read", BytesRead, kGiB / 32},
+      // Millions of empty parts: each costs a few steps, never a read or a
+      // table of its own, and runs past the edge cost one step each.
+      {"empty-chunks.png", Sized(WritePngWithEmptyChunks, kManyParts), "1x1 24", kSmallKib, "reads",
+       Reads, kManyParts / 4096},
+      {"empty-chunks-amid-data.png", Sized(WritePngWithEmptyChunksAmidData, kManyParts), "64x64 24",
+       kSmallKib, "reads", Reads, kManyParts / 4096},
+      {"empty-frames.gif", Sized(WriteGifWithEmptyFrames, kManyParts), "1x1 8", kSmallKib,
+       "LZW codes and table entries", GifCodesAndEntries, kManyParts / 64},
+      {"runs-past-the-edge.bmp", Sized(WriteBmpWithRunsPastTheEdge, kManyParts), "1x1 8", kSmallKib,
+       "run-length steps", RleSteps, kManyParts / 2 + 2},
       // Pictures without columns: the PPM is its header alone.
       {"width-0.bmp", Write(BmpHeaderOnly(0, 16)), "0x16 24", kSmallKib, nullptr, nullptr, 0,
        "P6\n0 16\n255\n"},
@@ -124,30 +238,45 @@ std::vector<Recipe> Recipes() {
   };
 }
 
-TEST(HostileRecipes, EachShowsItsPictureWithinItsMemoryAndWork) {
+class HostileRecipe : public testing::TestWithParam<Recipe> {};
+
+// Whole in photopick-decode, sampled for a tile in photopick-thumbs, each
+// within the recipe's memory; then the work counted here.
+TEST_P(HostileRecipe, ShowsItsPictureWithinItsMemoryAndWork) {
+  const Recipe& r = GetParam();
   test::TempDir dir;
-  for (const Recipe& r : Recipes()) {
-    SCOPED_TRACE(r.name);
-    const std::string path = dir / r.name, ppm = dir / "out.ppm";
-    r.make(path);
-    std::vector<std::string> argv = {PP_DECODE_TOOL, path};
-    if (!r.ppm.empty()) argv.push_back(ppm);
-    const test::ChildRun run = launcher.Run(argv);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, r.shown + "\n");
-    EXPECT_EQ(run.err, "");
-    if (!r.ppm.empty()) {
-      EXPECT_EQ(test::ReadBytes(ppm), Bytes(r.ppm.begin(), r.ppm.end()));
-    }
-    if (MeasuresMemory()) {
-      EXPECT_LE(run.peak_kib, r.peak_kib) << "peak resident KiB";
-    }
-    if (r.work) {
-      EXPECT_LE(r.work(path), r.work_bound) << r.work_name;
-    }
-    std::filesystem::remove(path);
+  std::filesystem::create_directory(dir / "in");
+  std::filesystem::create_directory(dir / "out");
+  const std::string path = dir / ("in/" + r.name), ppm = dir / "out.ppm";
+  r.make(path);
+  std::vector<std::string> argv = {PP_DECODE_TOOL, path};
+  if (!r.ppm.empty()) argv.push_back(ppm);
+  const test::ChildRun decode = launcher.Run(argv);
+  EXPECT_EQ(decode.exit_code, 0) << decode.err;
+  EXPECT_EQ(decode.out, r.shown + "\n");
+  EXPECT_EQ(decode.err, "");
+  if (!r.ppm.empty()) {
+    EXPECT_EQ(test::ReadBytes(ppm), Bytes(r.ppm.begin(), r.ppm.end()));
+  }
+  const test::ChildRun thumbs = launcher.Run({PP_THUMBS_TOOL, dir / "in", dir / "out"});
+  EXPECT_EQ(thumbs.exit_code, 0) << thumbs.err;
+  EXPECT_EQ(thumbs.out.rfind("0 " + r.name + " ", 0), 0u) << thumbs.out;
+  if (MeasuresMemory()) {
+    EXPECT_LE(decode.peak_kib, r.peak_kib) << "photopick-decode's peak resident KiB";
+    EXPECT_LE(thumbs.peak_kib, r.peak_kib) << "photopick-thumbs' peak resident KiB";
+  }
+  if (r.work) {
+    EXPECT_LE(r.work(path), r.work_bound) << r.work_name;
   }
 }
+
+std::string RecipeName(const testing::TestParamInfo<Recipe>& info) {
+  std::string name;
+  for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileRecipe, testing::ValuesIn(Recipes()), RecipeName);
 
 // The pictures themselves, where the decoders leave most of them unwritten
 // or stop early: what the window would show.
@@ -214,18 +343,6 @@ TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
     EXPECT_EQ(run.exit_code, 0) << listed << run.err;
     EXPECT_LE(run.peak_kib, bound) << listed << "peak resident KiB";
   }
-}
-
-// A bitmap file of 54 bytes that declares one row of 2^28 pixels: its tile
-// shows none of them, so the pass needs no row of that width either.
-TEST(HostileRecipes, ThePassNeedsNoRowOfAPictureItsTileDoesNotShow) {
-  if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
-  test::TempDir dir;
-  test::WriteBytes(dir / "wide.bmp", test::BmpHeaderOnly(1 << 28, 1));
-  std::filesystem::create_directory(dir / "out");
-  const test::ChildRun run = launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out"});
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_LE(run.peak_kib, kSmallKib) << "peak resident KiB";
 }
 
 // A name cannot make photopick-thumbs print a line that looks like another

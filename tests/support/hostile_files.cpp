@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "corpus/picture_corpus.h"
 #include "support/gif_file.h"
@@ -107,7 +108,187 @@ void PlainLzw(uint64_t pixels, CodeWriter& out) {
   emit(kEnd);
 }
 
+// A file written piece by piece: bytes, runs of one unit, and holes.
+class StreamedFile {
+ public:
+  explicit StreamedFile(const std::string& path) : path_(path), out_(path, std::ios::binary) {}
+  ~StreamedFile() {
+    out_.close();
+    if (!out_) ADD_FAILURE() << "cannot write " << path_;
+  }
+  StreamedFile& Put(const Bytes& bytes) {
+    out_.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return *this;
+  }
+  StreamedFile& Repeat(const Bytes& unit, uint64_t count) {
+    constexpr uint64_t kPerWrite = 1 << 16;
+    Bytes block;
+    for (uint64_t i = 0; i < std::min(count, kPerWrite); ++i)
+      block.insert(block.end(), unit.begin(), unit.end());
+    for (; count >= kPerWrite; count -= kPerWrite) Put(block);
+    block.resize(size_t(count) * unit.size());
+    return Put(block);
+  }
+  // Must be followed by bytes: a hole at the end does not lengthen the file.
+  StreamedFile& Hole(uint64_t size) {
+    out_.seekp(std::streamoff(size), std::ios::cur);
+    return *this;
+  }
+
+ private:
+  std::string path_;
+  std::ofstream out_;
+};
+
+Bytes Be32(uint32_t v) {
+  Bytes b;
+  corpus::Put32Be(b, v);
+  return b;
+}
+
+// The CRC of what crc covered followed by n zero bytes.
+uint32_t CrcThroughZeros(uint32_t crc, uint64_t n) {
+  static const Bytes zeros(1 << 20, 0);
+  const uLong block = crc32(0, zeros.data(), uInt(zeros.size()));
+  for (; n >= zeros.size(); n -= zeros.size())
+    crc = uint32_t(crc32_combine(crc, block, z_off_t(zeros.size())));
+  return uint32_t(crc32(crc, zeros.data(), uInt(n)));
+}
+
+Bytes Joined(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The image data of one grey pixel, then the end chunk.
+Bytes OnePixelPngData() {
+  const Bytes row = {0, 0x80};
+  Bytes z(64);
+  uLongf size = uLongf(z.size());
+  if (compress(z.data(), &size, row.data(), uLong(row.size())) != Z_OK) ADD_FAILURE();
+  z.resize(size);
+  Bytes data;
+  PngChunk(data, "IDAT", z);
+  return data;
+}
+
+Bytes PngEnd() {
+  Bytes end;
+  PngChunk(end, "IEND", {});
+  return end;
+}
+
+const std::vector<Rgb> kTwoColours = {{10, 20, 30}, {200, 100, 50}};
+
+// A 1 x 1 GIF screen and its one frame of index 0, split before the frame.
+std::pair<Bytes, Bytes> OnePixelGif() {
+  const Bytes screen = GifFile(1, 1, kTwoColours).bytes();
+  const Bytes whole = GifFile(1, 1, kTwoColours).Image({0, 0, 1, 1}, {0}).bytes();
+  return {screen, Bytes(whole.begin() + long(screen.size()), whole.end())};
+}
+
+// A 1 x 1 8-bit bitmap file's headers, the colour count and compression as
+// given; the pixels' offset says they follow the table.
+Bytes OnePixelBmp(uint32_t colours, uint32_t compression) {
+  Bytes head = corpus::BmpHeader(1, 1, 0);
+  auto put32 = [&](size_t at, uint64_t v) {
+    for (int i = 0; i < 4; ++i) head[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  head[28] = 8;
+  put32(30, compression);
+  put32(46, colours);
+  put32(10, 54 + uint64_t(colours ? colours : 256) * 4);
+  return head;
+}
+
+// The PNG of `head`, empty ancillary chunks, then `tail`, `size` bytes in all
+// or a little less.
+void WriteEmptyChunksBetween(const std::string& path, const Bytes& head, const Bytes& tail,
+                             uint64_t size) {
+  Bytes empty;
+  PngChunk(empty, "prVt", {});
+  StreamedFile(path)
+      .Put(head)
+      .Repeat(empty, (size - head.size() - tail.size()) / empty.size())
+      .Put(tail);
+}
+
 }  // namespace
+
+void WritePngBehindLongChunk(const std::string& path, uint64_t size) {
+  const Bytes head = PngHeader(1, 1), tail = Joined(OnePixelPngData(), PngEnd());
+  const uint32_t length = uint32_t(size - head.size() - tail.size() - 12);
+  const uint8_t type[] = {'p', 'r', 'V', 't'};
+  const uint32_t crc = CrcThroughZeros(uint32_t(crc32(0, type, 4)), length);
+  StreamedFile(path)
+      .Put(head)
+      .Put(Be32(length))
+      .Put(Bytes(std::begin(type), std::end(type)))
+      .Hole(length)
+      .Put(Be32(crc))
+      .Put(tail);
+}
+
+void WritePngWithEmptyChunks(const std::string& path, uint64_t size) {
+  WriteEmptyChunksBetween(path, Joined(PngHeader(1, 1), OnePixelPngData()), PngEnd(), size);
+}
+
+void WritePngWithEmptyChunksAmidData(const std::string& path, uint64_t size) {
+  Bytes z(8192);
+  uLongf z_size = uLongf(z.size());
+  const Bytes rows(64 * 65, 0);
+  if (compress(z.data(), &z_size, rows.data(), uLong(rows.size())) != Z_OK) ADD_FAILURE();
+  Bytes head = PngHeader(64, 64), tail;
+  PngChunk(head, "IDAT", {z[0]});
+  PngChunk(tail, "IDAT", Bytes(z.begin() + 1, z.begin() + long(z_size)));
+  WriteEmptyChunksBetween(path, head, Joined(tail, PngEnd()), size);
+}
+
+void WriteGifBehindLongComment(const std::string& path, uint64_t size) {
+  auto [screen, frame] = OnePixelGif();
+  screen.insert(screen.end(), {0x21, 0xFE});
+  frame.insert(frame.begin(), 0);  // the comment's terminator
+  frame.push_back(0x3B);
+  Bytes block(256, 0);
+  block[0] = 255;
+  StreamedFile(path)
+      .Put(screen)
+      .Repeat(block, (size - screen.size() - frame.size()) / block.size())
+      .Put(frame);
+}
+
+void WriteGifWithEmptyFrames(const std::string& path, uint64_t size) {
+  const auto [screen, frame] = OnePixelGif();
+  const Bytes empty = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 11, 0};
+  StreamedFile(path)
+      .Put(screen)
+      .Put(frame)
+      .Repeat(empty, (size - screen.size() - frame.size() - 1) / empty.size())
+      .Put({0x3B});
+}
+
+void WriteBmpBehindLongColourTable(const std::string& path, uint64_t size) {
+  const uint32_t colours = uint32_t((size - 54 - 4) / 4);
+  StreamedFile(path).Put(OnePixelBmp(colours, 0)).Hole(uint64_t(colours) * 4).Put({0, 0, 0, 0});
+}
+
+void WriteBmpWithRunsPastTheEdge(const std::string& path, uint64_t size) {
+  const Bytes head = OnePixelBmp(0, 1), table(256 * 4, 0);
+  StreamedFile(path)
+      .Put(head)
+      .Put(table)
+      .Repeat({255, 0}, (size - head.size() - table.size() - 2) / 2)
+      .Put({0, 1});
+}
+
+void WriteJpegBehindLongSegments(const std::string& path, const Bytes& jpeg, uint64_t size) {
+  constexpr uint64_t kSegment = 65537;  // marker, length, 65533 bytes
+  StreamedFile file(path);
+  file.Put({jpeg[0], jpeg[1]});
+  for (uint64_t left = (size - jpeg.size()) / kSegment; left > 0; --left)
+    file.Put({0xFF, 0xE9, 0xFF, 0xFF}).Hole(kSegment - 4);
+  file.Put(Bytes(jpeg.begin() + 2, jpeg.end()));
+}
 
 Bytes GifPlainFrame(int screen_width, int screen_height, int frame_width, int frame_height,
                     bool interlaced) {

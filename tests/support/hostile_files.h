@@ -37,4 +37,31 @@ std::vector<uint8_t> BmpHeaderOnly(int width, int height);
 // hole that takes no room on disk.
 void PadWithHole(const std::string& path, uint64_t size);
 
+// Tiny pictures in files of `size` bytes, written as they are made (what
+// is never looked at is a hole where the format allows one):
+// a 1 x 1 PNG whose one ancillary chunk, all zeros, fills the file before
+// the image data;
+void WritePngBehindLongChunk(const std::string& path, uint64_t size);
+// a 1 x 1 PNG followed by empty ancillary chunks, 12 bytes each, up to its
+// end chunk;
+void WritePngWithEmptyChunks(const std::string& path, uint64_t size);
+// a 64 x 64 PNG whose image data is split after its first byte by empty
+// ancillary chunks, so its size is judged across all of them;
+void WritePngWithEmptyChunksAmidData(const std::string& path, uint64_t size);
+// a 1 x 1 GIF whose comment, in full sub-blocks, fills the file before its
+// frame;
+void WriteGifBehindLongComment(const std::string& path, uint64_t size);
+// a 1 x 1 GIF whose frame is followed by empty 12-byte frames of 1 x 1
+// pixel at the largest minimum code size;
+void WriteGifWithEmptyFrames(const std::string& path, uint64_t size);
+// a 1 x 1 8-bit bitmap file whose colour table count fills the file before
+// its one row;
+void WriteBmpBehindLongColourTable(const std::string& path, uint64_t size);
+// a 1 x 1 run-length coded 8-bit bitmap file whose runs of 255 pixels all
+// go past the right edge;
+void WriteBmpWithRunsPastTheEdge(const std::string& path, uint64_t size);
+// a JPEG file behind application segments of the largest size.
+void WriteJpegBehindLongSegments(const std::string& path, const std::vector<uint8_t>& jpeg,
+                                 uint64_t size);
+
 }  // namespace pp::test

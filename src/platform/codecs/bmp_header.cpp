@@ -39,6 +39,12 @@ class Cursor {
     Need(bytes);
     pos_ += size_t(bytes);
   }
+  // Moves past bytes that are never looked at, reading none of them; the
+  // data must still hold them.
+  void Pass(uint64_t bytes) {
+    if (in_.Size() - pos_ < bytes) FailBmpReadError();
+    pos_ += size_t(bytes);
+  }
 
  private:
   uint64_t Take(int bytes) {
@@ -127,17 +133,20 @@ void CheckFormat(BmpHeader& h, uint32_t compression) {
 
 // The table holds B, G, R (and a spare byte in the longer headers); an
 // indexed picture gets 2^bpp entries so that every index names a colour.
+// Entries no index can name are passed unread, however many the header
+// counts: the pixels follow them.
 void ReadColorTable(Cursor& in, BmpHeader& h, uint64_t colors, size_t entry_size) {
-  in.Need(colors * entry_size);
+  const uint64_t used = h.bpp <= 8 ? std::min(colors, uint64_t{1} << h.bpp) : 0;
+  in.Need(used * entry_size);
   const uint8_t* table = in.Here();
   if (h.bpp <= 8) {
     h.palette.assign(size_t(1) << h.bpp, Rgb{});
-    for (size_t i = 0; i < colors && i < h.palette.size(); ++i) {
+    for (size_t i = 0; i < used; ++i) {
       const uint8_t* e = table + i * entry_size;
       h.palette[i] = {e[2], e[1], e[0]};
     }
   }
-  in.Skip(colors * entry_size);
+  in.Pass(colors * entry_size);
 }
 
 uint64_t DefaultColors(int bpp) { return bpp <= 8 ? uint64_t{1} << bpp : 0; }

@@ -108,18 +108,54 @@ void ReadRows(const PixelSource& src, const BmpHeader& h, PictureTarget& target)
   }
 }
 
+// Run-length codes are looked at once, in order: they are copied from the
+// file a window at a time, so they take no memory as they pass, and what
+// lies before them (a colour table of any length) is never read.
+class CodeWindow {
+ public:
+  CodeWindow(ByteSource& in, uint64_t start) : in_(in), start_(start), window_(kWindowBytes) {}
+
+  // How many of the next n bytes (n well under the window) the data holds,
+  // all of them readable at Here().
+  size_t Held(size_t n) {
+    if (pos_ + n > end_ && !ended_) Refill();
+    return pos_ < end_ ? size_t(std::min<uint64_t>(n, end_ - pos_)) : 0;
+  }
+  const uint8_t* Here() const { return window_.data() + (pos_ - begin_); }
+  void Advance(uint64_t n) { pos_ += n; }
+
+ private:
+  static constexpr size_t kWindowBytes = size_t(64) << 10;
+
+  void Refill() {
+    begin_ = pos_;
+    const size_t got = in_.Copy(start_ + pos_, window_.data(), window_.size());
+    end_ = pos_ + got;
+    ended_ = got < window_.size();
+  }
+
+  ByteSource& in_;
+  const uint64_t start_;
+  ByteBuffer window_;
+  uint64_t pos_ = 0, begin_ = 0, end_ = 0;  // [begin_, end_) is in the window
+  bool ended_ = false;
+};
+
 // Run-length state: position in file rows (bottom-up) and columns. File
 // rows are visited in order; rows that deltas or the end jump over are zero.
+// A run is clipped at the right edge in one step, so its length costs
+// nothing beyond the pixels it shows.
 class RleDecoder {
  public:
   RleDecoder(const PixelSource& src, const BmpHeader& h, PictureTarget& target)
-      : src_(src), h_(h), target_(target), nibbles_(h.bpp == 4) {}
+      : codes_(src.in, src.offset), src_(src), h_(h), target_(target), nibbles_(h.bpp == 4) {}
 
   void Run() {
     Enter();
-    while (Has(2) && row_ < h_.height) {
-      uint8_t count = Byte(0), value = Byte(1);
-      pos_ += 2;
+    while (codes_.Held(2) == 2 && row_ < h_.height) {
+      const uint8_t count = codes_.Here()[0], value = codes_.Here()[1];
+      codes_.Advance(2);
+      ++steps_;
       if (count) {
         Repeat(count, value);
       } else if (value == kEndOfLine) {
@@ -127,33 +163,22 @@ class RleDecoder {
       } else if (value == kEndOfBitmap) {
         break;
       } else if (value == kDelta) {
-        if (!Has(2)) break;
-        MoveTo(std::min(x_ + Byte(0), h_.width), row_ + Byte(1));
-        pos_ += 2;
+        if (codes_.Held(2) != 2) break;
+        MoveTo(std::min(x_ + codes_.Here()[0], h_.width), row_ + codes_.Here()[1]);
+        codes_.Advance(2);
       } else {
         Literal(value);
       }
     }
     MoveTo(0, h_.height);
   }
+  // Codes read and pixels written one by one.
+  uint64_t Steps() const { return steps_; }
 
  private:
-  // Whether the next n bytes are in the file, read as they are needed.
-  bool Has(size_t n) { return src_.in.At(src_.offset + pos_, n) != nullptr; }
-  int Byte(size_t at) const { return src_.in.Data()[src_.offset + pos_ + at]; }
-  // How many of the next n bytes the file holds, all of them made readable.
-  size_t Held(size_t n) {
-    for (;;) {
-      const uint64_t end = src_.in.Size(), at = src_.offset + pos_;
-      const size_t held = at < end ? size_t(std::min<uint64_t>(n, end - at)) : 0;
-      if (Has(held)) return held;
-    }
-  }
-
   // A whole picture's row is written only once a pixel lands in it; a
   // sampled one is always written, its buffer being reused.
   void Enter() {
-    src_.in.Drop(src_.offset + pos_);
     wanted_ = row_ < h_.height && target_.Wants(src_.FileRowToY(row_, h_));
     if (target_.Sampled()) Open();
   }
@@ -172,37 +197,53 @@ class RleDecoder {
     }
     x_ = x;
   }
-  void Put(int index) {
-    // Pixels past the right edge are dropped, not wrapped to the next row.
-    if (x_ >= h_.width) return;
+  // Of n pixels from x_ on, those left of the right edge; the rest are
+  // dropped, not wrapped to the next row.
+  int Shown(int n) const { return std::min(n, h_.width - x_); }
+  // The row to write the next pixels to, or nullptr when it is not kept.
+  uint8_t* Out() {
     Open();
-    if (row_out_) SetRowIndex(row_out_, x_, h_.bpp, index);
-    ++x_;
+    return row_out_;
   }
   void Repeat(int count, uint8_t value) {
-    for (int i = 0; i < count; ++i) Put(nibbles_ ? (i & 1 ? value & 0x0F : value >> 4) : value);
+    const int n = Shown(count);
+    if (n <= 0) return;
+    if (uint8_t* out = Out()) {
+      steps_ += uint64_t(n);
+      if (!nibbles_) std::memset(out + x_, value, size_t(n));
+      for (int i = 0; nibbles_ && i < n; ++i)
+        SetRowIndex(out, x_ + i, 4, i & 1 ? value & 0x0F : value >> 4);
+    }
+    x_ += n;
   }
   // An absolute run of count pixels, padded to a whole number of words.
   void Literal(int count) {
-    size_t bytes = nibbles_ ? size_t(count + 1) / 2 : size_t(count);
-    const size_t held = Held(bytes);
-    for (int i = 0; i < count; ++i) {
-      size_t at = nibbles_ ? size_t(i) / 2 : size_t(i);
-      if (at >= held) break;
-      uint8_t b = uint8_t(Byte(at));
-      Put(nibbles_ ? (i & 1 ? b & 0x0F : b >> 4) : b);
+    const size_t bytes = nibbles_ ? size_t(count + 1) / 2 : size_t(count);
+    const size_t held = codes_.Held(bytes);
+    const int n = Shown(std::min(count, int(nibbles_ ? 2 * held : held)));
+    if (n > 0) {
+      if (uint8_t* out = Out()) {
+        steps_ += uint64_t(n);
+        const uint8_t* in = codes_.Here();
+        for (int i = 0; i < n; ++i) {
+          const uint8_t b = in[nibbles_ ? i / 2 : i];
+          SetRowIndex(out, x_ + i, h_.bpp, nibbles_ ? (i & 1 ? b & 0x0F : b >> 4) : b);
+        }
+      }
+      x_ += n;
     }
-    pos_ += bytes + (bytes & 1);
+    codes_.Advance(bytes + (bytes & 1));
   }
 
+  CodeWindow codes_;
   const PixelSource& src_;
   const BmpHeader& h_;
   PictureTarget& target_;
   bool nibbles_;
   bool wanted_ = false;
   uint8_t* row_out_ = nullptr;
-  size_t pos_ = 0;
   int x_ = 0, row_ = 0;
+  uint64_t steps_ = 0;
 };
 
 }  // namespace
@@ -224,10 +265,13 @@ void BmpDecoder::Run(ByteSource& in, PictureTarget& target) {
   const bool rle = h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4;
   if (!target.Sampled() && (rle || src.size < src.stride * uint64_t(h.height)))
     target.Bitmap().LeaveRowsUnwritten(0);
-  if (rle)
-    RleDecoder(src, h, target).Run();
-  else
+  if (rle) {
+    RleDecoder rows(src, h, target);
+    rows.Run();
+    rle_steps_ += rows.Steps();
+  } else {
     ReadRows(src, h, target);
+  }
 }
 
 void LoadBitmapFile(const std::string& path, TBitmap& bitmap) {

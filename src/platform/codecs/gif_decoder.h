@@ -15,8 +15,9 @@ namespace pp {
 // exactly, else painted opaque on white. Transparency is not honoured.
 class GifDecoder : public PictureDecoder {
  public:
-  // LZW codes read since the decoder was made.
+  // LZW codes read, and table entries set, since the decoder was made.
   uint64_t CodesRead() const { return lzw_.CodesRead(); }
+  uint64_t TableEntriesSet() const { return lzw_.TableEntriesSet(); }
 
  protected:
   void Run(ByteSource& in, PictureTarget& target) override;

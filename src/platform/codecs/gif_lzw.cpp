@@ -34,6 +34,8 @@ class BitReader {
 // expanded; the rest only moves the position on.
 class RowWriter {
  public:
+  static constexpr bool kExpands = true;
+
   explicit RowWriter(FrameTarget& target)
       : t_(target),
         spare_(size_t(target.width)),
@@ -125,11 +127,15 @@ class RowWriter {
   bool finished_ = false;
 };
 
+// Counts the pixels of a frame that is only walked: only the lengths of the
+// strings are known, never their pixels.
 class PixelCounter {
  public:
+  static constexpr bool kExpands = false;
+
   explicit PixelCounter(uint64_t pixels) : left_(pixels) {}
   bool Put(const LzwDecoder& lzw, int code) {
-    uint64_t n = uint64_t(lzw.Length(code));
+    uint64_t n = uint64_t(lzw.WalkedLength(code));
     if (n >= left_) return false;
     left_ -= n;
     return true;
@@ -195,7 +201,7 @@ void LzwDecoder::ExpandFront(int code, uint8_t* out, int n) const {
 
 template <class Output>
 void LzwDecoder::Run(SubBlocks& data, int min_code_size, LiteralMap map, Output& out) {
-  Start(min_code_size, map);
+  Start(min_code_size, map, Output::kExpands);
   BitReader in(data);
   int prev = -1, code = 0;
   while (in.Read(bits_, code)) {
@@ -209,20 +215,28 @@ void LzwDecoder::Run(SubBlocks& data, int min_code_size, LiteralMap map, Output&
     // Entries only ever extend an older code, so these are the only ways a
     // code can point at itself or past the table.
     if (code > next_ || (code == next_ && prev < 0)) Fail(Fault::kCorruptData);
-    if (prev >= 0 && next_ < Limits::kMaxCodes)
-      Add(prev, code == next_ ? first_[prev] : first_[code]);
+    if (prev >= 0 && next_ < Limits::kMaxCodes) {
+      if constexpr (Output::kExpands)
+        Add(prev, code == next_ ? first_[prev] : first_[code]);
+      else
+        AddLength(prev);
+    }
     if (!out.Put(*this, code)) return;
     prev = code;
     if (next_ >= (1 << bits_) && bits_ < Limits::kMaxCodeBits) ++bits_;
   }
 }
 
-void LzwDecoder::Start(int min_code_size, LiteralMap map) {
+// The literal entries are set only for a frame whose pixels are expanded: a
+// frame that is only walked needs no more than their length, which is one,
+// and a file may hold millions of such frames.
+void LzwDecoder::Start(int min_code_size, LiteralMap map, bool expands) {
   if (min_code_size < 0 || min_code_size > Limits::kMaxMinCodeSize) Fail(Fault::kCorruptData);
   min_bits_ = min_code_size + 1;
   clear_code_ = 1 << min_code_size;
   end_code_ = clear_code_ + 1;
-  for (int i = 0; i < clear_code_; ++i) {
+  if (expands) entries_set_ += uint64_t(clear_code_);
+  for (int i = 0; expands && i < clear_code_; ++i) {
     uint8_t index = i < map.table_size ? uint8_t(i) : map.beyond_table;
     prefix_[i] = 0;
     length_[i] = 1;
@@ -241,6 +255,11 @@ void LzwDecoder::Add(int prefix, uint8_t last) {
   suffix_[next_] = last;
   first_[next_] = first_[prefix];
   length_[next_] = uint16_t(length_[prefix] + 1);
+  ++next_;
+}
+
+void LzwDecoder::AddLength(int prefix) {
+  length_[next_] = uint16_t(WalkedLength(prefix) + 1);
   ++next_;
 }
 

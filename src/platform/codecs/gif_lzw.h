@@ -88,22 +88,28 @@ class LzwDecoder {
   // all).
   void ExpandFront(int code, uint8_t* out, int n) const;
   int Length(int code) const { return length_[code]; }
-  // Codes read by this decoder since it was made: the work its files cost.
+  // The length of a code's string while a frame is only walked, when the
+  // literal entries are left unset.
+  int WalkedLength(int code) const { return code < clear_code_ ? 1 : length_[code]; }
+  // Codes read, and table entries set for a frame's start, by this decoder
+  // since it was made: the work its files cost.
   uint64_t CodesRead() const { return codes_read_; }
+  uint64_t TableEntriesSet() const { return entries_set_; }
 
  private:
   template <class Output>
   void Run(SubBlocks& data, int min_code_size, LiteralMap map, Output& out);
-  void Start(int min_code_size, LiteralMap map);
+  void Start(int min_code_size, LiteralMap map, bool expands);
   void Clear();
   void Add(int prefix, uint8_t last);
+  void AddLength(int prefix);
 
   uint16_t prefix_[Limits::kMaxCodes];
   uint16_t length_[Limits::kMaxCodes];
   uint8_t suffix_[Limits::kMaxCodes];
   uint8_t first_[Limits::kMaxCodes];
   int clear_code_ = 0, end_code_ = 0, next_ = 0, bits_ = 0, min_bits_ = 0;
-  uint64_t codes_read_ = 0;
+  uint64_t codes_read_ = 0, entries_set_ = 0;
 };
 
 }  // namespace pp::gif

@@ -192,8 +192,12 @@ std::vector<Rgb> Parser::ReadColorTable(uint8_t flags) {
   return table;
 }
 
+// What is skipped is let go as it is passed, however long it runs.
 void Parser::SkipSubBlocks() {
-  while (uint8_t length = Byte()) Take(length);
+  while (uint8_t length = Byte()) {
+    Take(length);
+    in_.Drop(pos_);
+  }
 }
 
 }  // namespace pp::gif

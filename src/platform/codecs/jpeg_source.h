@@ -9,7 +9,8 @@ namespace pp {
 // the bytes libjpeg sees the same as from the whole file in memory: empty
 // data is refused with JERR_INPUT_EMPTY, and the end of the data reads as an
 // end-of-image marker (with a warning), as often as it is asked for. Bytes
-// libjpeg has moved past are dropped. Runs inside a session step.
+// libjpeg has moved past are dropped, and bytes it skips past all that was
+// read are never read. Runs inside a session step.
 void UseByteSource(j_decompress_ptr cinfo, ByteSource& in);
 
 }  // namespace pp

@@ -1,5 +1,7 @@
 #include "platform/graphics/bitmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -10,7 +12,32 @@ namespace pp {
 
 namespace {
 constexpr size_t kKeptSlack = size_t(1) << 20;
+// Rows of zeros at least this wide are mapped rather than filled.
+constexpr size_t kMappedFillBytes = size_t(1) << 20;
 }  // namespace
+
+FillRow::FillRow(size_t size, uint8_t fill) : size_(size), fill_(fill) {
+  if (fill == 0 && size >= kMappedFillBytes) {
+    void* zeros =
+        mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (zeros != MAP_FAILED) {
+      mapped_ = static_cast<uint8_t*>(zeros);
+      return;
+    }
+  }
+  bytes_.assign(size, fill);
+}
+
+FillRow::~FillRow() {
+  if (mapped_) munmap(mapped_, size_);
+}
+
+void FillRow::Swap(FillRow& other) noexcept {
+  std::swap(size_, other.size_);
+  std::swap(fill_, other.fill_);
+  bytes_.swap(other.bytes_);
+  std::swap(mapped_, other.mapped_);
+}
 
 void CheckPictureSize(int64_t width, int64_t height, int64_t max_pixels) {
   if (width < 0 || height < 0 || width > max_pixels || height > max_pixels ||
@@ -53,7 +80,7 @@ void TBitmap::LeaveRowsUnwritten(uint8_t fill) {
   if (Empty()) return;
   unwritten_.assign(size_t(height_), true);
   unwritten_count_ = height_;
-  fill_row_.assign(stride_, fill);
+  fill_row_ = FillRow(stride_, fill);
 }
 
 void TBitmap::WriteFill(int y) {
@@ -64,7 +91,7 @@ void TBitmap::WriteFill(int y) {
 
 void TBitmap::ForgetUnwritten() {
   std::vector<bool>().swap(unwritten_);
-  std::vector<uint8_t>().swap(fill_row_);
+  fill_row_ = FillRow();
   unwritten_count_ = 0;
 }
 

@@ -61,6 +61,32 @@ inline void SetRowIndex(uint8_t* row, int x, int bpp, int index) {
   }
 }
 
+// The bytes a row left unwritten reads as. A wide row of zeros is a mapping
+// that is never written, so reading it costs no memory: a bitmap file may
+// declare a row of 2^28 pixels and hold none of them.
+class FillRow {
+ public:
+  FillRow() = default;
+  FillRow(size_t size, uint8_t fill);
+  FillRow(const FillRow& other) : FillRow(other.size_, other.fill_) {}
+  FillRow(FillRow&& other) noexcept { Swap(other); }
+  FillRow& operator=(FillRow other) noexcept {
+    Swap(other);
+    return *this;
+  }
+  ~FillRow();
+
+  const uint8_t* data() const { return mapped_ ? mapped_ : bytes_.data(); }
+
+ private:
+  void Swap(FillRow& other) noexcept;
+
+  size_t size_ = 0;
+  uint8_t fill_ = 0;
+  std::vector<uint8_t> bytes_;
+  uint8_t* mapped_ = nullptr;
+};
+
 // A picture in memory: rows top-down, each row packed to whole bytes with no
 // padding. 24-bit pixels are stored R, G, B. 1- and 4-bit pixels are packed
 // most significant bits first.
@@ -142,7 +168,7 @@ class TBitmap {
   // Per row, set while it is left unwritten and reads as fill_row_; empty
   // when every row is in the storage.
   std::vector<bool> unwritten_;
-  std::vector<uint8_t> fill_row_;
+  FillRow fill_row_;
   int unwritten_count_ = 0;
 };
 

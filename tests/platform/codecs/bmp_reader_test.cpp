@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/graphics/picture_target.h"
 #include "support/messages.h"
+#include "support/piece_source.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -340,6 +342,13 @@ TEST(BmpReader, RunLengthEncoding8) {
       {"absolute run padded to a word", 4, 1, {0, 3, 1, 2, 3, 0, 1, 3, 0, 1}, {1, 2, 3, 3}},
       {"delta skips pixels", 4, 2, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}, {0, 0, 0, 2, 1, 0, 0, 0}},
       {"run past the edge is dropped", 3, 2, {5, 1, 0, 0, 1, 2, 0, 1}, {2, 0, 0, 1, 1, 1}},
+      {"runs past the edge, then the next row",
+       3,
+       2,
+       {2, 1, 255, 2, 255, 3, 0, 0, 1, 3, 0, 1},
+       {3, 0, 0, 1, 1, 2}},
+      {"absolute run past the edge is dropped", 3, 1, {0, 5, 1, 2, 3, 1, 2, 0, 0, 1}, {1, 2, 3}},
+      {"absolute run cut by the end of the data", 4, 1, {0, 5, 1, 2}, {1, 2, 0, 0}},
       {"data ends early", 4, 2, {2, 1}, {0, 0, 0, 0, 1, 1, 0, 0}},
       {"rows past the top are ignored", 2, 1, {2, 1, 0, 0, 2, 2, 0, 0, 2, 3}, {1, 1}},
       {"huge deltas stay inside", 2, 2, {0, 2, 255, 0, 1, 3, 0, 2, 0, 255, 1, 3}, {0, 0, 0, 0}},
@@ -358,6 +367,8 @@ TEST(BmpReader, RunLengthEncoding4) {
       {"runs alternate two nibbles", 5, 1, {5, 0x12, 0, 1}, {1, 2, 1, 2, 1}},
       {"odd absolute run", 4, 1, {0, 3, 0x34, 0x50, 1, 0x66, 0, 1}, {3, 4, 5, 6}},
       {"run past the edge is dropped", 2, 2, {4, 0x12, 0, 0, 1, 0x70}, {7, 0, 1, 2}},
+      {"run from an odd column past the edge", 3, 1, {1, 0x70, 255, 0x12, 0, 1}, {7, 1, 2}},
+      {"absolute run past the edge is dropped", 3, 1, {0, 5, 0x12, 0x34, 0x50, 0, 0, 1}, {1, 2, 3}},
   };
   for (const RleCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -367,6 +378,46 @@ TEST(BmpReader, RunLengthEncoding4) {
     s.pixels = c.data;
     EXPECT_EQ(Indexes(Read(MakeBmp(s))), c.indexes);
   }
+}
+
+// The codes are read a window at a time: a run that straddles the edge
+// between two windows decodes as any other.
+TEST(BmpReader, RunLengthCodesLongerThanOneRead) {
+  const int width = 255, height = 300;
+  auto index = [](int x, int file_row) { return (x * 7 + file_row * 3) & 0xFF; };
+  BmpFields s;
+  s.width = width, s.height = height, s.compression = 1, s.colors = 4, s.palette = kGrays4;
+  for (int row = 0; row < height; ++row) {
+    s.pixels.insert(s.pixels.end(), {0, uint8_t(width)});
+    for (int x = 0; x < width; ++x) s.pixels.push_back(uint8_t(index(x, row)));
+    s.pixels.insert(s.pixels.end(), {0, 0, 0});  // pad to a word, end of line
+  }
+  s.pixels.insert(s.pixels.end(), {0, 1});
+  ASSERT_GT(s.pixels.size(), size_t(64) << 10);
+  const TBitmap b = Read(MakeBmp(s));
+  int wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) wrong += b.IndexAt(x, y) != index(x, height - 1 - y);
+  EXPECT_EQ(wrong, 0);
+}
+
+// Only the entries an index can name are read, however many the header
+// counts; the pixels follow all of them.
+TEST(BmpReader, ColourEntriesNoIndexCanNameAreNotRead) {
+  BmpFields s;
+  s.width = 2, s.height = 1, s.colors = 300000;
+  for (int i = 0; i < int(s.colors); ++i) s.palette.push_back({uint8_t(i), uint8_t(i >> 8), 1});
+  s.pixels = {5, 255, 0, 0};
+  const std::vector<uint8_t> file = MakeBmp(s);
+  test::PieceSource in(file, 4096);
+  BmpDecoder decoder;
+  TBitmap b;
+  PictureTarget target(b);
+  decoder.Decode(in, target);
+  EXPECT_EQ(Indexes(b), (std::vector<int>{5, 255}));
+  ASSERT_EQ(b.Palette().size(), 256u);
+  EXPECT_EQ(b.PixelAt(1, 0), (Rgb{255, 0, 1}));
+  EXPECT_LT(in.MostHeld(), uint64_t(64) << 10);
 }
 
 }  // namespace

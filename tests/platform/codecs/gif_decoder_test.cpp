@@ -14,6 +14,7 @@
 #include "platform/graphics/picture_target.h"
 #include "support/gif_file.h"
 #include "support/messages.h"
+#include "support/piece_source.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -60,6 +61,23 @@ Bytes Codes(std::initializer_list<int> codes) {
   CodeWriter w;
   for (int c : codes) w.Put(c, 3);
   return w.Done();
+}
+
+// A 16 x 16 frame of literals at minimum code size 2, whose table then holds
+// two-pixel strings up to code 259, followed by a walked 2 x 2 frame at
+// minimum code size 8: two literals of code 100, one pixel each whatever
+// the table held before, then a code beyond the table while the frame still
+// lacks two pixels.
+Bytes WalkedLiteralsThenCorruptCode() {
+  std::vector<int> pixels(256);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = int(i % 4);
+  CodeWriter w;
+  for (int code : {256, 100, 100, 300}) w.Put(code, 9);
+  return GifFile(16, 16, kFour)
+      .Image({0, 0, 16, 16}, pixels)
+      .ImageData({0, 0, 2, 2, {}, false, 8}, w.Done())
+      .Trailer()
+      .bytes();
 }
 
 // Each fault's text, written once; the decoder's own table must agree.
@@ -147,6 +165,8 @@ TEST(GifMessages, EachConditionRaisesItsMessage) {
        Text(gif::Fault::kCorruptData)},
       {"corrupt code in a later frame",
        TwoByTwo().ImageData({0, 0, 1, 1}, Codes({4, 7})).Trailer().bytes(),
+       Text(gif::Fault::kCorruptData)},
+      {"corrupt code in a later frame, after its literals", WalkedLiteralsThenCorruptCode(),
        Text(gif::Fault::kCorruptData)},
       {"no colour table", GifFile(2, 2).Image(frame, {0, 1, 2, 3}).Trailer().bytes(),
        Text(gif::Fault::kNoColorTable)},
@@ -363,6 +383,24 @@ TEST(GifDecoder, EachLoadReplacesTheLastOne) {
   EXPECT_THROW(gif.LoadFromData(broken.data(), broken.size()), Error);
   gif.AssignTo(bitmap);
   EXPECT_TRUE(bitmap.Empty());
+}
+
+// What is skipped is let go as it is passed: decoded from a source that
+// scrambles what was let go, a megabyte of comment before the frame changes
+// nothing and is never held at once.
+TEST(GifDecoder, ALongCommentIsLetGoAsItIsPassed) {
+  const Bytes file = GifFile(2, 2, kFour)
+                         .Extension(0xFE, std::vector<Bytes>(4096, Bytes(255, 'c')))
+                         .Image({0, 0, 2, 2}, {0, 1, 2, 3})
+                         .Trailer()
+                         .bytes();
+  test::PieceSource in(file, 4096);
+  GifDecoder decoder;
+  TBitmap b;
+  PictureTarget target(b);
+  decoder.Decode(in, target);
+  EXPECT_EQ(test::Pixels(b), (std::vector<Rgb>{kRed, kGreen, kBlue, kGray}));
+  EXPECT_LT(in.MostHeld(), uint64_t(64) << 10);
 }
 
 TEST(GifDecoder, LoadFromFileReadsTheFile) {

@@ -10,6 +10,7 @@
 
 #include "platform/codecs/jpeg_decoder.h"
 #include "platform/error.h"
+#include "support/piece_source.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -17,34 +18,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Reads a piece at a time and scrambles what is dropped, so a decoder that
-// looked back at dropped bytes would see garbage.
-class PieceSource final : public ByteSource {
- public:
-  PieceSource(const Bytes& bytes, size_t piece) : bytes_(bytes), piece_(piece) {
-    static const uint8_t kNothing = 0;
-    data_ = bytes_.empty() ? &kNothing : bytes_.data();
-    size_ = bytes_.size();
-  }
-  size_t Copy(uint64_t offset, uint8_t* out, size_t n) override {
-    MemorySource whole(bytes_.data(), bytes_.size());
-    return whole.Copy(offset, out, n);
-  }
-  void Drop(uint64_t before) override {
-    for (uint64_t i = dropped_; i < before; ++i) bytes_[size_t(i)] = uint8_t(i * 31 + 7);
-    dropped_ = std::max(dropped_, before);
-  }
-
- private:
-  bool Fill(uint64_t end) override {
-    if (end > size_) return false;
-    ready_ = std::min<uint64_t>(size_, std::max<uint64_t>(end, ready_ + piece_));
-    return true;
-  }
-  Bytes bytes_;
-  size_t piece_;
-  uint64_t dropped_ = 0;
-};
+using test::PieceSource;
 
 // The picture as text (size, depth, palette, pixels), or the message.
 std::string Outcome(ByteSource& in) {

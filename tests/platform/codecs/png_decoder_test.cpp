@@ -1,5 +1,7 @@
 // Hand-made PNG files for what the suite does not reach: every message, the
 // limits, transparency and the reuse of one bitmap across pictures.
+#include "platform/codecs/png_decoder.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -14,6 +16,7 @@
 #include "platform/codecs/png_object.h"
 #include "platform/error.h"
 #include "support/messages.h"
+#include "support/piece_source.h"
 #include "support/test_support.h"
 
 namespace pp {
@@ -164,6 +167,25 @@ Bytes CorruptStream() {
 
 Bytes StreamEndingEarly() { return Png(Gray2x2()).Data({0, 10, 20}).End().bytes; }
 
+// Longer than a chunk that is read whole: such a chunk is checked in pieces.
+constexpr size_t kLong = (size_t(1) << 20) + 5;
+
+Bytes LongCorruptStream() {
+  Bytes z = Deflate(kGrayRows);
+  z[2] = 0xFF;
+  z.resize(kLong);
+  return z;
+}
+
+Bytes LongHeader(uint32_t w, uint32_t h, uint8_t depth, uint8_t colour) {
+  Bytes d;
+  Put32(d, w);
+  Put32(d, h);
+  d.insert(d.end(), {depth, colour, 0, 0, 0});
+  d.resize(kLong, 0xEE);
+  return d;
+}
+
 std::vector<Case> Cases() {
   const Bytes gray = Png(Gray2x2()).Data(kGrayRows).End().bytes;
   Bytes bad_palette = Png().Header(2, 2, 8, 3).Chunk("PLTE", {1, 2, 3, 4}).bytes;
@@ -206,6 +228,18 @@ std::vector<Case> Cases() {
       {"end chunk before image data", Png(Gray2x2()).End().bytes, kNoData},
       {"row filter type 5", Png(Gray2x2()).Data({5, 10, 20, 0, 30, 40}).End().bytes,
        kUnknownCritical},
+      // Chunks too long to be read whole: the checksum still comes first,
+      // and the first bytes are what a header or palette is read from.
+      {"long ancillary chunk, bad checksum",
+       Png(Gray2x2()).Chunk("teXt", Bytes(kLong), false).bytes, kCrc},
+      {"long image data, corrupt and a bad checksum",
+       Png(Gray2x2()).Chunk("IDAT", LongCorruptStream(), false).End().bytes, kCrc},
+      {"long image data, corrupt", Png(Gray2x2()).Chunk("IDAT", LongCorruptStream()).End().bytes,
+       kInflate + png::InflateErrorName(Z_DATA_ERROR)},
+      {"long chunk runs past the file",
+       Truncated(Png(Gray2x2()).Chunk("teXt", Bytes(kLong)).End().bytes, 13), kUnexpectedEnd},
+      {"long header, width 0", Png().Chunk("IHDR", LongHeader(0, 2, 8, 0)).bytes, kIhdr},
+      {"long palette", Png().Header(2, 2, 8, 3).Chunk("PLTE", Bytes(kLong + 1)).bytes, kPalette},
   };
 }
 
@@ -258,6 +292,40 @@ TEST(PngDecoderTest, AncillaryChunksAreIgnoredAndChecked) {
                    .End()
                    .bytes;
   EXPECT_EQ(Decode(file).Width(), 2);
+}
+
+// Chunks too long to be read whole are checked piece by piece and let go:
+// decoded from a source that scrambles what was let go, the picture is the
+// same as from short chunks, and only about a piece is held at a time.
+TEST(PngDecoderTest, LongChunksAreCheckedInPiecesAndLetGo) {
+  const uint32_t w = 1024, h = 1100;
+  Bytes rows;
+  uint32_t noise = 1;
+  for (uint32_t y = 0; y < h; ++y) {
+    rows.push_back(0);
+    for (uint32_t x = 0; x < w; ++x, noise = noise * 1103515245u + 12345u)
+      rows.push_back(uint8_t(noise >> 23));
+  }
+  const Bytes z = Deflate(rows);
+  ASSERT_GT(z.size(), kLong);
+  Bytes data_and_more = z;
+  data_and_more.resize(z.size() + 3 * kLong, 0x55);  // after the end of the stream
+  const Bytes long_chunks = Png()
+                                .Chunk("IHDR", LongHeader(w, h, 8, 0))
+                                .Chunk("abCd", Bytes(kLong, 7))
+                                .Compressed(data_and_more)
+                                .Chunk("tEXt", Bytes(kLong, 'x'))
+                                .End()
+                                .bytes;
+  const TBitmap expected = Decode(Png().Header(w, h, 8, 0).Compressed(z, 65536).End().bytes);
+
+  test::PieceSource in(long_chunks, 4096);
+  PngDecoder decoder;
+  TBitmap b;
+  PictureTarget target(b);
+  decoder.Decode(in, target);
+  EXPECT_EQ(test::Pixels(b), test::Pixels(expected));
+  EXPECT_LT(in.MostHeld(), 2 * kLong);
 }
 
 Bytes Be16s(std::initializer_list<unsigned> values) {

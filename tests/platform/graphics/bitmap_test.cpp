@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/error.h"
 #include "support/messages.h"
 
@@ -122,6 +124,31 @@ TEST(Bitmap, RowsLeftUnwrittenReadAsTheFill) {
   EXPECT_EQ(indexed.IndexAt(8, 1), 0);
   indexed.Reshape(9, 2, 1);  // a new picture forgets what was left unwritten
   EXPECT_TRUE(indexed.RowsContiguous());
+}
+
+// Rows wider than a few pixels read as their fill the same way, whatever
+// becomes of the bitmap: copied, moved, or a row written.
+TEST(Bitmap, WideRowsLeftUnwrittenReadAsTheFill) {
+  const int wide = 1 << 20;
+  for (uint8_t fill : {uint8_t(0), uint8_t(0xFF)}) {
+    SCOPED_TRACE(int(fill));
+    const Rgb c{fill, fill, fill};
+    TBitmap b;
+    b.Reshape(wide, 3, 24);
+    b.LeaveRowsUnwritten(fill);
+    TBitmap copy = b;
+    b.SetPixel24(1, 1, {1, 2, 3});
+    const TBitmap moved = std::move(b);
+    EXPECT_EQ(moved.PixelAt(wide - 1, 0), c);
+    EXPECT_EQ(moved.PixelAt(0, 1), c);
+    EXPECT_EQ(moved.PixelAt(1, 1), (Rgb{1, 2, 3}));
+    EXPECT_EQ(moved.PixelAt(wide - 1, 1), c);
+    EXPECT_EQ(copy.PixelAt(1, 1), c);
+    copy.SetPixel24(wide - 1, 2, {4, 5, 6});
+    EXPECT_EQ(copy.PixelAt(wide - 2, 2), c);
+    EXPECT_EQ(copy.PixelAt(wide - 1, 2), (Rgb{4, 5, 6}));
+    EXPECT_EQ(std::as_const(copy).ScanLine(0)[size_t(wide) * 3 - 1], fill);
+  }
 }
 
 }  // namespace
