@@ -1,7 +1,9 @@
 #include "platform/codecs/jpeg_session.h"
 
 #include <string>
+#include <utility>
 
+#include "platform/codecs/jpeg_scans.h"
 #include "platform/codecs/picture_decoder.h"
 #include "platform/error.h"
 
@@ -21,20 +23,34 @@ void IgnoreOutput(j_common_ptr) {}
 // Progressive and multi-scan pictures are decoded scan by scan over the whole
 // coefficient buffer, so a small file with many scans over a large picture
 // could keep the decoder busy for minutes.
-void LimitScans(j_common_ptr common) {
+void Progress(j_common_ptr common) {
   auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
-  auto progress = reinterpret_cast<const JpegProgress*>(cinfo->progress);
-  int64_t scans = cinfo->input_scan_number;
-  int64_t pixels = int64_t{cinfo->image_width} * cinfo->image_height;
-  if (scans * pixels > progress->max_scan_pixels) {
-    common->err->msg_code = JERR_BAD_PROGRESSION;
+  auto progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
+  ++*progress->steps;
+  if (progress->stop && progress->stop->Raised()) {
+    progress->abandoned = true;
     common->err->error_exit(common);
   }
+  const int64_t pixels = JpegScanPixels(cinfo);
+  if (pixels <= 0) return;
+  const int64_t at_most = progress->max_scan_pixels / pixels;
+  // The first call comes once everything is set up, before any scan is read.
+  if (ByteSource* in = std::exchange(progress->scans_in, nullptr);
+      in && jpeg_has_multiple_scans(cinfo) &&
+      CountJpegScans(*in, uint64_t(at_most)) > uint64_t(at_most))
+    ERREXIT(common, JERR_BAD_PROGRESSION);
+  if (cinfo->input_scan_number > at_most) ERREXIT(common, JERR_BAD_PROGRESSION);
 }
 
 void Create(j_decompress_ptr cinfo, void*) { jpeg_create_decompress(cinfo); }
 
 }  // namespace
+
+int64_t JpegScanPixels(j_decompress_ptr cinfo) {
+  auto round_up = [](int64_t v, int64_t m) { return m > 0 ? (v + m - 1) / m * m : v; };
+  return round_up(cinfo->image_width, int64_t{cinfo->max_h_samp_factor} * DCTSIZE) *
+         round_up(cinfo->image_height, int64_t{cinfo->max_v_samp_factor} * DCTSIZE);
+}
 
 JpegSession::JpegSession() {
   static_assert(offsetof(JpegTrap, mgr) == 0);
@@ -45,8 +61,9 @@ JpegSession::JpegSession() {
   Run(Create);
   created_ = true;
   static_assert(offsetof(JpegProgress, mgr) == 0);
-  progress_.mgr.progress_monitor = LimitScans;
+  progress_.mgr.progress_monitor = Progress;
   progress_.max_scan_pixels = DecodeLimits{}.max_scan_pixels;
+  progress_.steps = &steps_;
   cinfo_.progress = &progress_.mgr;
 }
 
@@ -61,7 +78,9 @@ bool JpegSession::TryStep(Step step, void* arg) {
 }
 
 void JpegSession::Run(Step step, void* arg) {
-  if (!TryStep(step, arg)) Fail(trap_.mgr.msg_code);
+  if (TryStep(step, arg)) return;
+  if (progress_.abandoned) throw Abandoned();
+  Fail(trap_.mgr.msg_code);
 }
 
 void JpegSession::Fail(int code) { throw Error("JPEG error #" + std::to_string(code)); }
