@@ -23,17 +23,20 @@ class StopSignal {
   // Raised once `raised`, which another thread sets, is true.
   explicit StopSignal(const std::atomic<bool>& raised) : raised_(&raised) {}
 
-  bool Raised() const {
-    const bool raised = raised_ && raised_->load(std::memory_order_relaxed);
+  bool Raised() const { return raised_ && raised_->load(std::memory_order_relaxed); }
+  // Asked as a decoder begins a row (of pixels, or of a JPEG scan's blocks).
+  bool RaisedAtRow() const {
+    const bool raised = Raised();
     if (probe) probe(raised);
     return raised;
   }
-  void ThrowIfRaised() const {
-    if (Raised()) throw Abandoned();
+  void ThrowIfRaisedAtRow() const {
+    if (RaisedAtRow()) throw Abandoned();
   }
 
-  // Told of every question a decoder asks and its answer: how far decoders
-  // go once the signal is raised is counted there, not timed.
+  // Told of every row a decoder begins and whether the signal was raised by
+  // then: how far decoders go once it is raised is counted there, not timed.
+  // Must not throw.
   std::function<void(bool raised)> probe;
 
  private:

@@ -38,9 +38,10 @@ class TThumbnailPass {
     int threads = 0;  // decoding threads; 0 for one per core
     int ahead = 0;    // files decoded ahead of the hand-over; 0 for 16 a thread
     DecodeLimits limits;
-    // Told, on the thread that decodes file `index`, of every row and chunk
-    // at which its decoder asks whether the pass has ended, and the answer:
-    // how far decoders go once it has is counted there. Must not throw.
+    // Told, on the thread that decodes file `index`, of every row its
+    // decoder begins (of pixels, or of a JPEG scan's blocks) and whether the
+    // pass had ended by then: how far decoders go once it has is counted
+    // there. Must not throw.
     std::function<void(int index, bool ended)> stop_probe;
   };
   // The background of the next tile, asked as it is drawn.

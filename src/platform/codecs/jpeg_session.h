@@ -22,6 +22,7 @@ namespace pp {
 struct JpegProgress {
   jpeg_progress_mgr mgr;
   int64_t max_scan_pixels;
+  int64_t max_scans;     // what max_scan_pixels allows this picture; -1 until known
   ByteSource* scans_in;  // where the scans are counted before the first is read
   const StopSignal* stop;
   bool abandoned;   // the stop signal ended the step
@@ -34,10 +35,6 @@ struct JpegTrap {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
 };
-
-// The pixels one scan of the picture walks, once its header is read: the
-// picture padded to whole blocks of its largest sampling.
-int64_t JpegScanPixels(j_decompress_ptr cinfo);
 
 // One libjpeg decompression, owned: created on construction, destroyed on
 // every path out. libjpeg reports fatal errors by calling error_exit from
@@ -62,8 +59,8 @@ class JpegSession {
 
   j_decompress_ptr Info() { return &cinfo_; }
   // Scans times pixels beyond which a multi-scan picture is refused as
-  // JERR_BAD_PROGRESSION; each scan counts the picture's pixels padded to
-  // whole blocks, since it walks every block however few pixels it shows.
+  // JERR_BAD_PROGRESSION; each scan counts the pixels it walks (see
+  // ScanPixels in the .cpp), not those it shows.
   // The scans in `in`, the data being decoded, are counted before the first
   // is read, so a picture with too many is refused without decoding any.
   void SetScanBudget(int64_t max_scan_pixels, ByteSource& in) {
