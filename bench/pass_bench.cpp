@@ -2,9 +2,11 @@
 // read each file, decode it whole with the reference library into one reused
 // buffer, draw the tile from that. Folders are generated (deterministically)
 // into a temporary folder; the two are timed in turn, A B A B, after a
-// warm-up, and the medians compared. Also: the peak memory of the thumbnail
-// tool over the JPEG folder, and, where installed, other thumbnailers run on
-// the same folder as whole processes.
+// warm-up, and the medians compared. Also: the pass against the entropy
+// floor of the JPEG folder (Huffman decoding alone); the peak memory of the
+// thumbnail tool over the JPEG folder, over progressive photos on 1 to 16
+// threads and over folders of large pictures; and, where installed, other
+// thumbnailers run on the same folder as whole processes.
 
 #include <sys/resource.h>
 
@@ -66,13 +68,23 @@ Tiles RunPass(const std::vector<std::string>& paths) {
 
 // ---- the plain loops: whole decode with the reference library ----
 
-void JpegWhole(const Bytes& file, pp::TBitmap& picture) {
+// A reference decompression of a file in memory, which must outlive it, its
+// header read.
+struct ReferenceJpeg {
+  explicit ReferenceJpeg(const Bytes& file) {
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&c, TRUE);
+  }
+  ~ReferenceJpeg() { jpeg_destroy_decompress(&c); }
   jpeg_decompress_struct c{};
   jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&c);
-  jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
-  jpeg_read_header(&c, TRUE);
+};
+
+void JpegWhole(const Bytes& file, pp::TBitmap& picture) {
+  ReferenceJpeg jpeg(file);
+  jpeg_decompress_struct& c = jpeg.c;
   c.out_color_space = JCS_RGB;
   jpeg_start_decompress(&c);
   picture.Reshape(int(c.output_width), int(c.output_height), 24);
@@ -81,7 +93,6 @@ void JpegWhole(const Bytes& file, pp::TBitmap& picture) {
     jpeg_read_scanlines(&c, &row, 1);
   }
   jpeg_finish_decompress(&c);
-  jpeg_destroy_decompress(&c);
 }
 
 // Transparent pixels go over white, as the program shows them.
@@ -174,14 +185,8 @@ void ComparePassWithLoop(const fs::path& folder, const Format& format) {
 void HuffmanOnly(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     const Bytes file = ReadFile(path);
-    jpeg_decompress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&c);
-    jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&c, TRUE);
-    jpeg_read_coefficients(&c);
-    jpeg_destroy_decompress(&c);
+    ReferenceJpeg jpeg(file);
+    jpeg_read_coefficients(&jpeg.c);
   }
 }
 
