@@ -2,9 +2,13 @@
 // read each file, decode it whole with the reference library into one reused
 // buffer, draw the tile from that. Folders are generated (deterministically)
 // into a temporary folder; the two are timed in turn, A B A B, after a
-// warm-up, and the medians compared. Also: the peak memory of the thumbnail
-// tool over the JPEG folder, and, where installed, other thumbnailers run on
-// the same folder as whole processes.
+// warm-up, and the medians compared. Also: the pass against the entropy
+// floor of the JPEG folder (Huffman decoding alone); the peak memory of the
+// thumbnail tool over the JPEG folder, over progressive photos on 1 to 16
+// threads and over folders of large pictures; and, where installed, other
+// thumbnailers run on the same folder as whole processes.
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 // jpeglib.h needs FILE declared first.
 #include <jpeglib.h>
@@ -63,13 +68,23 @@ Tiles RunPass(const std::vector<std::string>& paths) {
 
 // ---- the plain loops: whole decode with the reference library ----
 
-void JpegWhole(const Bytes& file, pp::TBitmap& picture) {
+// A reference decompression of a file in memory, which must outlive it, its
+// header read.
+struct ReferenceJpeg {
+  explicit ReferenceJpeg(const Bytes& file) {
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&c, TRUE);
+  }
+  ~ReferenceJpeg() { jpeg_destroy_decompress(&c); }
   jpeg_decompress_struct c{};
   jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&c);
-  jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
-  jpeg_read_header(&c, TRUE);
+};
+
+void JpegWhole(const Bytes& file, pp::TBitmap& picture) {
+  ReferenceJpeg jpeg(file);
+  jpeg_decompress_struct& c = jpeg.c;
   c.out_color_space = JCS_RGB;
   jpeg_start_decompress(&c);
   picture.Reshape(int(c.output_width), int(c.output_height), 24);
@@ -78,7 +93,6 @@ void JpegWhole(const Bytes& file, pp::TBitmap& picture) {
     jpeg_read_scanlines(&c, &row, 1);
   }
   jpeg_finish_decompress(&c);
-  jpeg_destroy_decompress(&c);
 }
 
 // Transparent pixels go over white, as the program shows them.
@@ -161,6 +175,63 @@ void ComparePassWithLoop(const fs::path& folder, const Format& format) {
     std::printf("%s: TILES DIFFER between the pass and the whole decode\n", format.name);
   std::printf("ratio %s pass/loop: %.2f (target <= %.2f)\n", format.name, pass_ms / loop_ms,
               format.target);
+}
+
+// ---- the entropy floor ----
+
+// What no pixel-exact JPEG decoder can skip: the Huffman decoding of every
+// coefficient, here by the reference library alone (jpeg_read_coefficients),
+// each file read as the loops read it.
+void HuffmanOnly(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const Bytes file = ReadFile(path);
+    ReferenceJpeg jpeg(file);
+    jpeg_read_coefficients(&jpeg.c);
+  }
+}
+
+struct Cost {
+  double wall_ms, cpu_ms;  // cpu: every thread of the process, user and system
+};
+
+double CpuMs() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+Cost Measure(const std::function<void()>& work) {
+  const double cpu = CpuMs();
+  const bench::Clock::time_point start = bench::Clock::now();
+  work();
+  return {bench::MsSince(start), CpuMs() - cpu};
+}
+
+// The pass on every core against the floor on one thread shared out over
+// the cores: what the pass spends beyond entropy decoding. On a machine
+// whose cores are busy with other work the pass cannot have them all, so
+// the processor time of the two is compared as well.
+void ComparePassWithEntropyFloor(const fs::path& folder) {
+  const std::vector<std::string> paths = Scan(folder);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<double> pass_wall, pass_cpu, floor_wall, floor_cpu;
+  for (int round = 0; round <= kRounds; ++round) {
+    const Cost pass = Measure([&] { RunPass(paths); });
+    const Cost floor = Measure([&] { HuffmanOnly(paths); });
+    if (round == 0) continue;  // warm-up
+    pass_wall.push_back(pass.wall_ms), pass_cpu.push_back(pass.cpu_ms);
+    floor_wall.push_back(floor.wall_ms), floor_cpu.push_back(floor.cpu_ms);
+  }
+  const double pass_ms = bench::Median(pass_wall), floor_ms = bench::Median(floor_wall);
+  std::printf(
+      "jpeg  %zu files: pass %.1f ms (%.1f ms of processor time), Huffman decoding alone "
+      "%.1f ms on one thread (%.1f ms)\n",
+      paths.size(), pass_ms, bench::Median(pass_cpu), floor_ms, bench::Median(floor_cpu));
+  std::printf("ratio jpeg pass/(entropy floor / %u cores): %.2f (target <= 1.10)\n", cores,
+              pass_ms / (floor_ms / cores));
+  std::printf("ratio jpeg pass/entropy floor in processor time: %.2f\n",
+              bench::Median(pass_cpu) / bench::Median(floor_cpu));
 }
 
 // ---- whole processes ----
@@ -264,6 +335,32 @@ void MeasureMixedFolders(const fs::path& root, const std::string& tool) {
   }
 }
 
+// Sixteen ordinary progressive photos on 1 to 16 threads: the coefficient
+// buffers of a progressive picture are as large as the picture, and each
+// thread that decoded one must not keep its buffers.
+void MeasureProgressiveFolder(const fs::path& root, const std::string& tool) {
+  const fs::path dir = root / "progressive";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "out");
+  char name[32];
+  for (int i = 0; i < 16; ++i) {
+    std::snprintf(name, sizeof name, "p%02d.jpg", i);
+    pp::corpus::WriteFile((dir / name).string(),
+                          pp::corpus::PhotoJpeg({.progressive = true, .seed = i + 1}));
+  }
+  const double bound_kib = 2.0 * 4000 * 3000 * 3 / 1024 + 50 * 1024;
+  for (const char* threads : {"1", "2", "4", "8", "16"}) {
+    const long rss = RunProcess({tool, dir.string(), (dir / "out").string(), "--threads", threads});
+    std::printf("16 progressive 4000x3000 JPEG on %s threads: photopick-thumbs peak %ld KiB\n",
+                threads, rss);
+    std::printf(
+        "ratio memory/(2 pictures + 50 MB) 16 progressive, %s threads: %.2f "
+        "(target <= 1.00)\n",
+        threads, double(rss) / bound_kib);
+  }
+  if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(dir);
+}
+
 void Generate(const fs::path& root) {
   using namespace pp::corpus;
   char name[32];
@@ -287,21 +384,31 @@ void Generate(const fs::path& root) {
 
 }  // namespace
 
-// "pass_bench memory [TOOL]" measures only the mixed folders, with another
-// build of photopick-thumbs if given.
+// "pass_bench memory [TOOL]" measures only the memory of the progressive and
+// mixed folders, with another build of photopick-thumbs if given; "pass_bench
+// jpeg" only times the pass over the JPEG folder.
 int main(int argc, char** argv) {
   pp::test::ChildLauncher processes;
   launcher = &processes;
   const fs::path root = fs::temp_directory_path() / "photopick-pass-bench";
   fs::remove_all(root);
-  if (argc > 1 && std::string(argv[1]) == "memory") {
-    MeasureMixedFolders(root, argc > 2 ? argv[2] : PP_THUMBS_TOOL);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "memory") {
+    const std::string tool = argc > 2 ? argv[2] : PP_THUMBS_TOOL;
+    MeasureProgressiveFolder(root, tool);
+    MeasureMixedFolders(root, tool);
     if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);
     return 0;
   }
   for (const char* dir : {"jpeg", "png", "gif", "bmp", "out"}) fs::create_directories(root / dir);
   std::printf("generating the folders in %s\n", root.c_str());
   Generate(root);
+  if (mode == "jpeg") {
+    ComparePassWithLoop(root / "jpeg", {"jpeg", 0.5, JpegWhole});
+    ComparePassWithEntropyFloor(root / "jpeg");
+    if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);
+    return 0;
+  }
   Bytes png_rows;
   const Format formats[] = {
       {"jpeg", 0.5, JpegWhole},
@@ -310,7 +417,9 @@ int main(int argc, char** argv) {
       {"bmp", 1.0, BmpWhole},
   };
   for (const Format& format : formats) ComparePassWithLoop(root / format.name, format);
+  ComparePassWithEntropyFloor(root / "jpeg");
   CompareWithOtherThumbnailers(root / "jpeg", root / "out");
+  MeasureProgressiveFolder(root, PP_THUMBS_TOOL);
   MeasureMixedFolders(root, PP_THUMBS_TOOL);
   if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);
   return 0;

@@ -22,7 +22,6 @@ inline constexpr int64_t kFuzzMaxPixels = int64_t{1} << 22;
 inline DecodeLimits FuzzLimits() {
   DecodeLimits limits;
   limits.max_pixels = kFuzzMaxPixels;
-  limits.max_library_memory = 64L << 20;
   limits.max_scan_pixels = kFuzzMaxPixels * 16;
   return limits;
 }

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "catalogue/image_file_list.h"
-#include "platform/error.h"
 #include "platform/files/files.h"
+#include "platform/stop_signal.h"
 
 namespace pp {
 
@@ -65,17 +65,20 @@ PictureDecoder& TPictureDecoders::For(PictureKind kind) {
 }
 
 void TPictureDecoders::Decode(const std::string& path, PictureTarget& target, MemoryGate* gate) {
+  BlockStore& blocks = gate ? static_cast<BlockStore&>(*gate) : SystemBlocks();
   std::optional<FileSource> in;
   try {
-    in.emplace(path, &small_file_);
+    in.emplace(path, &small_file_, blocks);
   } catch (...) {
     target.Bitmap().Clear();
     throw;
   }
+  if (const StopSignal* stop = target.Stop()) in->SetStop(*stop);
+  jpeg_.SetBlockStore(blocks);
   PictureDecoder& decoder = For(KindOf(path));
   if (!gate) return decoder.Decode(*in, target);
   const WorkingMemory need = decoder.Estimate(*in);
-  if (!gate->Enter(need)) throw Error("The pass has ended");
+  if (!gate->Enter(need)) throw Abandoned();
   try {
     decoder.Decode(*in, target);
   } catch (...) {

@@ -37,7 +37,9 @@ class TPictureDecoders {
 
   // Reads the file at path and decodes it into target by KindOf, with the
   // same messages as DecodeByKind. With a gate, the decoder's working
-  // memory is held in it while it decodes.
+  // memory is held in it while it decodes, and its large buffers come from
+  // it. The target's stop signal, if any, stops the reading too; a decode
+  // it stops, or a gate closed while waiting, throws Abandoned.
   void Decode(const std::string& path, PictureTarget& target, MemoryGate* gate = nullptr);
   PictureDecoder& For(PictureKind kind);
 

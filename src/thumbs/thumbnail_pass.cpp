@@ -1,6 +1,7 @@
 #include "thumbs/thumbnail_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -45,7 +46,10 @@ struct Decoded {
 class Crew {
  public:
   Crew(const std::vector<std::string>& paths, const TThumbnailPass::Options& options)
-      : paths_(paths), limits_(options.limits), slots_(size_t(options.ahead)) {
+      : paths_(paths),
+        limits_(options.limits),
+        probe_(options.stop_probe),
+        slots_(size_t(options.ahead)) {
     try {
       for (int i = 0; i < options.threads; ++i) threads_.emplace_back([this] { Work(); });
     } catch (...) {
@@ -82,6 +86,7 @@ class Crew {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
+    ended_ = true;
     claimable_.notify_all();
     gate_.Close();
     for (std::thread& t : threads_) t.join();
@@ -95,6 +100,8 @@ class Crew {
   void Work() {
     TPictureDecoders decoders(limits_);
     Decoded made;
+    StopSignal stop(ended_);
+    if (probe_) stop.probe = [this, &made](bool ended) { probe_(made.index, ended); };
     for (;;) {
       {
         std::unique_lock lock(mutex_);
@@ -102,7 +109,7 @@ class Crew {
         if (stop_ || next_ >= int(paths_.size())) return;
         made.index = next_++;
       }
-      Decode(decoders, made);
+      Decode(decoders, stop, made);
       {
         std::lock_guard lock(mutex_);
         std::swap(Slot(made.index), made);
@@ -111,11 +118,12 @@ class Crew {
     }
   }
 
-  void Decode(TPictureDecoders& decoders, Decoded& made) {
+  void Decode(TPictureDecoders& decoders, const StopSignal& stop, Decoded& made) {
     Clock::time_point start = Clock::now();
     made.failure = nullptr;
     try {
       PictureTarget target(made.sampled, TilePictureSize);
+      target.SetStop(stop);
       decoders.Decode(paths_[size_t(made.index)], target, &gate_);
       made.picture = {target.Width(), target.Height()};
     } catch (...) {
@@ -126,6 +134,9 @@ class Crew {
 
   const std::vector<std::string>& paths_;
   const DecodeLimits limits_;
+  const std::function<void(int, bool)> probe_;
+  // Set as the pass ends: the decoders of later files give up.
+  std::atomic<bool> ended_{false};
   std::mutex mutex_;
   std::condition_variable claimable_, ready_;
   std::vector<Decoded> slots_;

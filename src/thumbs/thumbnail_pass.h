@@ -25,7 +25,9 @@ struct PassTile {
 // buffers, a bounded number of files ahead), but what the caller sees is
 // the same as with one decoder on one thread: the same tiles, in order; the
 // first file that fails ends the pass with its exception after the tiles
-// before it were handed over, and work on later files is dropped unseen.
+// before it were handed over, and work on later files is dropped unseen:
+// their decoders give up at their next row or chunk, so the end waits at
+// most that long for them.
 // Files whose decoding holds much memory (multi-scan JPEG pictures) are
 // decoded side by side only while their buffers together stay within twice
 // the largest picture announced so far, so the pass's peak memory does not
@@ -36,6 +38,11 @@ class TThumbnailPass {
     int threads = 0;  // decoding threads; 0 for one per core
     int ahead = 0;    // files decoded ahead of the hand-over; 0 for 16 a thread
     DecodeLimits limits;
+    // Told, on the thread that decodes file `index`, of every row its
+    // decoder begins (of pixels, or of a JPEG scan's blocks) and whether the
+    // pass had ended by then: how far decoders go once it has is counted
+    // there. Must not throw.
+    std::function<void(int index, bool ended)> stop_probe;
   };
   // The background of the next tile, asked as it is drawn.
   using FaceColour = std::function<Rgb()>;

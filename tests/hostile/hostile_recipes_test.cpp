@@ -10,9 +10,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "catalogue/loaders.h"
 #include "corpus/large_pictures.h"
@@ -20,7 +25,9 @@
 #include "platform/files/files.h"
 #include "support/child_process.h"
 #include "support/hostile_files.h"
+#include "support/messages.h"
 #include "support/test_support.h"
+#include "thumbs/thumbnail_pass.h"
 
 namespace pp {
 namespace {
@@ -54,6 +61,14 @@ uint64_t GifCodes(const std::string& path) {
   TGIFImage gif;
   gif.LoadFromFile(path);
   return gif.Decoder().CodesRead();
+}
+
+// Rows of blocks read and rows of pixels made.
+uint64_t JpegSteps(const std::string& path) {
+  TJPEGImage jpeg;
+  TBitmap bitmap;
+  test::MessageOf([&] { LoadJpeg(path, jpeg, bitmap); });
+  return jpeg.Decoder().StepsTaken();
 }
 
 // A frame's start sets table entries, each code one more: both are work.
@@ -146,7 +161,8 @@ struct Recipe {
   const char* work_name = nullptr;
   Work work = nullptr;
   uint64_t work_bound = 0;
-  std::string ppm = {};  // when not empty: the PPM photopick-decode writes
+  std::string ppm = {};      // when not empty: the PPM photopick-decode writes
+  std::string refused = {};  // when not empty: the message instead of a picture
 };
 
 // A failing row is named by its file.
@@ -230,6 +246,13 @@ std::vector<Recipe> Recipes() {
        "LZW codes and table entries", GifCodesAndEntries, kManyParts / 64},
       {"runs-past-the-edge.bmp", Sized(WriteBmpWithRunsPastTheEdge, kManyParts), "1x1 8", kSmallKib,
        "run-length steps", RleSteps, kManyParts / 2 + 2},
+      // Each scan walks all 8188 rows of blocks of a picture one pixel wide,
+      // however few pixels they show: such a picture may have 256 scans, and
+      // one with more is refused before any is decoded.
+      {"scans-32785.jpg", Write(ProgressiveJpegOfEmptyScans(1, 65500, {{1, 1}}, 32784)), "",
+       kSmallKib, "JPEG steps", JpegSteps, 1, "", "JPEG error #16"},
+      {"scans-256.jpg", Write(ProgressiveJpegOfEmptyScans(1, 65500, {{1, 1}}, 255)), "1x65500 8",
+       kSmallKib, "JPEG steps", JpegSteps, 256 * (1 + 8188) + 65500 + 1},
       // Pictures without columns: the PPM is its header alone.
       {"width-0.bmp", Write(BmpHeaderOnly(0, 16)), "0x16 24", kSmallKib, nullptr, nullptr, 0,
        "P6\n0 16\n255\n"},
@@ -252,15 +275,23 @@ TEST_P(HostileRecipe, ShowsItsPictureWithinItsMemoryAndWork) {
   std::vector<std::string> argv = {PP_DECODE_TOOL, path};
   if (!r.ppm.empty()) argv.push_back(ppm);
   const test::ChildRun decode = launcher.Run(argv);
-  EXPECT_EQ(decode.exit_code, 0) << decode.err;
-  EXPECT_EQ(decode.out, r.shown + "\n");
-  EXPECT_EQ(decode.err, "");
+  const test::ChildRun thumbs = launcher.Run({PP_THUMBS_TOOL, dir / "in", dir / "out"});
+  if (r.refused.empty()) {
+    EXPECT_EQ(decode.exit_code, 0) << decode.err;
+    EXPECT_EQ(decode.out, r.shown + "\n");
+    EXPECT_EQ(decode.err, "");
+    EXPECT_EQ(thumbs.exit_code, 0) << thumbs.err;
+    EXPECT_EQ(thumbs.out.rfind("0 " + r.name + " ", 0), 0u) << thumbs.out;
+  } else {
+    for (const test::ChildRun* run : {&decode, &thumbs}) {
+      EXPECT_EQ(run->exit_code, 1);
+      EXPECT_EQ(run->err, r.refused + "\n");
+    }
+    EXPECT_EQ(decode.out, "");
+  }
   if (!r.ppm.empty()) {
     EXPECT_EQ(test::ReadBytes(ppm), Bytes(r.ppm.begin(), r.ppm.end()));
   }
-  const test::ChildRun thumbs = launcher.Run({PP_THUMBS_TOOL, dir / "in", dir / "out"});
-  EXPECT_EQ(thumbs.exit_code, 0) << thumbs.err;
-  EXPECT_EQ(thumbs.out.rfind("0 " + r.name + " ", 0), 0u) << thumbs.out;
   if (MeasuresMemory()) {
     EXPECT_LE(decode.peak_kib, r.peak_kib) << "photopick-decode's peak resident KiB";
     EXPECT_LE(thumbs.peak_kib, r.peak_kib) << "photopick-thumbs' peak resident KiB";
@@ -314,10 +345,22 @@ struct MixedFolder {
   std::vector<std::string> names;  // extension picks the writer; 'p' marks a progressive JPEG
 };
 
+const char* const kThreadCounts[] = {"1", "2", "4", "8", "16"};
+
+// The peak resident memory of photopick-thumbs over dir on `threads` threads.
+long PassPeakKib(const test::TempDir& dir, const char* threads) {
+  std::filesystem::create_directories(dir / "out");
+  const test::ChildRun run =
+      launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out", "--threads", threads});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::filesystem::remove_all(dir / "out");
+  return run.peak_kib;
+}
+
 // The pass keeps at most two decoded pictures' worth (the folder's largest)
 // and 50 MB, whatever the mix of formats and however many threads decode:
-// four threads over four progressive pictures, whose buffers are each as
-// large as a picture, take turns.
+// threads over progressive pictures, whose buffers are each as large as a
+// picture, take turns, and no thread keeps a buffer it is done with.
 TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
   if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
   constexpr int kSide = 4096;
@@ -337,11 +380,162 @@ TEST(HostileRecipes, ThePassOverMixedFoldersStaysWithinTwoPictures) {
       corpus::WritePlainPicture(dir / name, kSide, name[0] == 'p', ++seed);
       listed += name + " ";
     }
-    std::filesystem::create_directory(dir / "out");
-    const test::ChildRun run =
-        launcher.Run({PP_THUMBS_TOOL, dir.path(), dir / "out", "--threads", "4"});
-    EXPECT_EQ(run.exit_code, 0) << listed << run.err;
-    EXPECT_LE(run.peak_kib, bound) << listed << "peak resident KiB";
+    for (const char* threads : kThreadCounts)
+      EXPECT_LE(PassPeakKib(dir, threads), bound) << listed << threads << " threads";
+  }
+}
+
+// Ordinary progressive photos: each thread that decoded one must give its
+// coefficient buffers back, or sixteen threads hold sixteen of them.
+TEST(HostileRecipes, SixteenProgressivePhotosStayWithinTwoPicturesOnAnyThreads) {
+  if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
+  test::TempDir dir;
+  const Bytes photo = corpus::PhotoJpeg({.progressive = true});
+  for (int i = 0; i < 16; ++i) test::WriteBytes(dir / ("p" + std::to_string(i) + ".jpg"), photo);
+  const long bound = 2 * PictureKib(4000, 3000, 3) + 50 * 1024;
+  for (const char* threads : kThreadCounts)
+    EXPECT_LE(PassPeakKib(dir, threads), bound) << threads << " threads";
+}
+
+// One progressive picture alone, through the pass: it holds its
+// coefficients, which take 8 bytes a pixel for four full-size components
+// and 6 for full-size colour (the pass's bound, twice that and 50 MB,
+// follows), and little more; and at the pixel cap it decodes, whatever its
+// sampling.
+TEST(HostileRecipes, AProgressivePictureAloneHoldsLittleMoreThanItsCoefficients) {
+  if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
+  struct Alone {
+    const char* name;
+    int side;
+    std::vector<std::pair<int, int>> sampling;
+    int coefficient_bytes_per_pixel;
+  };
+  const Alone pictures[] = {
+      {"cmyk-8192.jpg", 8192, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}, 8},
+      {"444-14000.jpg", 14000, {{1, 1}, {1, 1}, {1, 1}}, 6},
+      {"422-16384.jpg", 16384, {{2, 1}, {1, 1}, {1, 1}}, 4},
+  };
+  for (const Alone& p : pictures) {
+    SCOPED_TRACE(p.name);
+    test::TempDir dir;
+    test::WriteBytes(dir / p.name,
+                     test::ProgressiveJpegOfEmptyScans(p.side, p.side, p.sampling, 0));
+    const long holds = PictureKib(p.side, p.side, p.coefficient_bytes_per_pixel);
+    EXPECT_LE(PassPeakKib(dir, "2"), holds + 50 * 1024);
+  }
+}
+
+// The rows each file's decoder begins during a pass, before and after the
+// pass ended, as its stop probe reports them.
+class RowCount {
+ public:
+  void Probe(int index, bool ended) {
+    bool slow = false;
+    {
+      std::lock_guard lock(mutex_);
+      (ended ? after_ : before_)[index]++;
+      slow = index == slowed_ && !ended && before_[index] > 3;
+    }
+    changed_.notify_all();
+    // A later file is decoded a row a millisecond, so that the end surely
+    // comes while it is under way, not after it is done.
+    if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // Waits until file `index` has begun `rows` rows (a minute at most, so a
+  // pass that never decodes it fails instead of hanging).
+  void WaitFor(int index, int rows) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::minutes(1), [&] { return before_[index] >= rows; });
+  }
+  void Slow(int index) { slowed_ = index; }
+  int Before(int index) {
+    std::lock_guard lock(mutex_);
+    return before_[index];
+  }
+  int After(int index) {
+    std::lock_guard lock(mutex_);
+    return after_[index];
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<int, int> before_, after_;
+  int slowed_ = -1;
+};
+
+// A PNG that fails once some of its rows are decoded: the checksum of its
+// last image data chunk is wrong.
+Bytes PngFailingLate() {
+  Bytes png = corpus::PhotoPng({.width = 640, .height = 480});
+  size_t crc = 0;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const size_t length =
+        size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+    if (std::equal(png.begin() + long(at) + 4, png.begin() + long(at) + 8, "IDAT"))
+      crc = at + 8 + length;
+    at += length + 12;
+  }
+  png[crc] ^= 1;
+  return png;
+}
+
+// However a pass ends, by a failing file or by the handler asking to stop,
+// the decoders of later files give up at their next row: the end waits for
+// at most one row of each, counted, not timed. What they give up never
+// reaches the caller.
+TEST(HostileRecipes, AnEndedPassWaitsForOneRowOfLaterFiles) {
+  test::TempDir dir;
+  // A failing file 0 and a 64 MiB GIF of literal codes after it.
+  test::WriteBytes(dir / "0-fails.png", PngFailingLate());
+  test::WriteBytes(dir / "1-literals.gif", test::GifLiteralFrame(8000, 6200));
+  // A small picture and a PNG at the pixel cap after it.
+  test::WriteBytes(dir / "0-small.png", corpus::PhotoPng({.width = 16, .height = 16}));
+  corpus::WritePlainPng(dir / "1-cap.png", 16384, 16384, 1);
+  const std::string failure = test::MessageOf([&] {
+    TPNGObject png;
+    TBitmap bitmap;
+    LoadPng(dir / "0-fails.png", png, bitmap);
+  });
+  ASSERT_NE(failure, test::kNoError);
+  struct Ending {
+    const char* how;
+    std::vector<std::string> files;
+    bool closes;  // the handler asks to stop after tile 0; else file 0 fails
+  };
+  const Ending endings[] = {
+      {"a failing file", {dir / "0-fails.png", dir / "1-literals.gif"}, false},
+      {"a close", {dir / "0-small.png", dir / "1-cap.png"}, true},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.how);
+    RowCount rows;
+    rows.Slow(1);
+    TThumbnailPass::Options options;
+    options.threads = 2;
+    // File 0 goes on, to its tile or its failure, once file 1 is under way.
+    options.stop_probe = [&](int index, bool ended) {
+      rows.Probe(index, ended);
+      if (index == 0 && !e.closes && rows.Before(0) == 1) rows.WaitFor(1, 3);
+    };
+    TThumbnailPass pass(options);
+    std::vector<int> tiles;
+    const std::string message = test::MessageOf([&] {
+      pass.Run(
+          e.files,
+          [] {
+            return Rgb{240, 240, 240};
+          },
+          [&](const PassTile& done) {
+            tiles.push_back(done.index);
+            rows.WaitFor(1, 3);
+            return !e.closes;
+          });
+    });
+    EXPECT_EQ(message, e.closes ? test::kNoError : failure);
+    EXPECT_EQ(tiles, e.closes ? std::vector<int>{0} : std::vector<int>{});
+    EXPECT_GE(rows.Before(1), 3);
+    EXPECT_EQ(rows.After(1), 1) << "rows of file 1 begun after the end";
   }
 }
 

@@ -312,6 +312,105 @@ void PadWithHole(const std::string& path, uint64_t size) {
   if (truncate(path.c_str(), off_t(size)) != 0) ADD_FAILURE() << "cannot pad " << path;
 }
 
+namespace {
+
+void JpegSegment(Bytes& out, uint8_t marker, const Bytes& body) {
+  const size_t length = body.size() + 2;
+  out.insert(out.end(), {0xFF, marker, uint8_t(length >> 8), uint8_t(length)});
+  out.insert(out.end(), body.begin(), body.end());
+}
+
+// A Huffman table of class `kind` (0 DC, 1 AC) holding one symbol, coded "0".
+Bytes OneSymbolTable(int kind, uint8_t symbol) {
+  Bytes table = {uint8_t(kind << 4), 1};
+  table.resize(17, 0);
+  table.push_back(symbol);
+  return table;
+}
+
+// One run of `blocks` empty blocks in an AC scan: the run symbol (r << 4),
+// coded "0", then r bits of blocks - 2^r, padded with ones; JPEG packs bits
+// most significant first.
+Bytes EmptyBlocksRun(int r, int blocks) {
+  uint32_t count = 1 + uint32_t(r);
+  const uint32_t padding = (8 - count % 8) % 8;
+  const uint32_t value = uint32_t(blocks - (1 << r)) << padding | ((1u << padding) - 1);
+  count += padding;
+  Bytes out;
+  for (int shift = int(count) - 8; shift >= 0; shift -= 8) {
+    out.push_back(uint8_t(value >> shift));
+    if (out.back() == 0xFF) out.push_back(0);  // stuffed
+  }
+  return out;
+}
+
+}  // namespace
+
+Bytes ProgressiveJpegOfEmptyScans(int width, int height,
+                                  const std::vector<std::pair<int, int>>& sampling,
+                                  int more_scans) {
+  Bytes jpeg = {0xFF, 0xD8};
+  Bytes quant = {0};
+  quant.resize(65, 1);
+  JpegSegment(jpeg, 0xDB, quant);
+  const int n = int(sampling.size());
+  Bytes frame = {
+      8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width), uint8_t(n)};
+  for (int c = 0; c < n; ++c)
+    frame.insert(
+        frame.end(),
+        {uint8_t(c + 1), uint8_t(sampling[size_t(c)].first << 4 | sampling[size_t(c)].second), 0});
+  JpegSegment(jpeg, 0xC2, frame);
+  // The first component's blocks, as a scan of it alone walks them.
+  int hmax = 1, vmax = 1;
+  for (auto [h, v] : sampling) hmax = std::max(hmax, h), vmax = std::max(vmax, v);
+  const int64_t across = (int64_t(width) * sampling[0].first + 8 * hmax - 1) / (8 * hmax);
+  const int64_t down = (int64_t(height) * sampling[0].second + 8 * vmax - 1) / (8 * vmax);
+  int r = 0;
+  while (r < 14 && (int64_t(2) << r) <= across * down) ++r;
+  JpegSegment(jpeg, 0xC4, OneSymbolTable(0, 0));
+  JpegSegment(jpeg, 0xC4, OneSymbolTable(1, uint8_t(r << 4)));
+  Bytes dc = {uint8_t(n)};
+  for (int c = 0; c < n; ++c) dc.insert(dc.end(), {uint8_t(c + 1), 0x00});
+  dc.insert(dc.end(), {0, 0, 0});
+  JpegSegment(jpeg, 0xDA, dc);
+  // A run covers at most 2^15 - 1 blocks; a component with more has scans
+  // without data, which read as empty blocks all the same.
+  const Bytes run =
+      across * down < (int64_t(1) << 15) ? EmptyBlocksRun(r, int(across * down)) : Bytes{};
+  for (int i = 0; i < more_scans; ++i) {
+    JpegSegment(jpeg, 0xDA, {1, 1, 0x00, 1, 63, 0});
+    jpeg.insert(jpeg.end(), run.begin(), run.end());
+  }
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  return jpeg;
+}
+
+Bytes GifLiteralFrame(int width, int height) {
+  constexpr int kClear = 256, kEnd = 257, kTable = 4096;
+  CodeWriter codes;
+  int bits = 9, next = kClear + 2;
+  bool first = true;
+  codes.Put(kClear, bits);
+  for (int64_t i = 0, pixels = int64_t(width) * height; i < pixels; ++i) {
+    codes.Put(int((i * 7 + i / width) & 0xFF), bits);
+    if (!first) ++next;
+    first = false;
+    if (next >= (1 << bits) && bits < 12) ++bits;
+    if (next == kTable) {
+      codes.Put(kClear, bits);
+      bits = 9, next = kClear + 2, first = true;
+    }
+  }
+  codes.Put(kEnd, bits);
+  std::vector<Rgb> table;
+  for (int i = 0; i < 256; ++i) table.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+  return GifFile(width, height, table)
+      .ImageData({0, 0, width, height, {}, false, 8}, codes.Done())
+      .Trailer()
+      .bytes();
+}
+
 std::vector<HostileEntry> MakeHostileEntries(const std::string& folder) {
   namespace fs = std::filesystem;
   auto path = [&](const std::string& name) { return folder + "/" + name; };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pp::test {
@@ -63,5 +64,19 @@ void WriteBmpWithRunsPastTheEdge(const std::string& path, uint64_t size);
 // a JPEG file behind application segments of the largest size.
 void WriteJpegBehindLongSegments(const std::string& path, const std::vector<uint8_t>& jpeg,
                                  uint64_t size);
+// A progressive JPEG of width x height whose components have the given
+// sampling factors (h, v) (one component is gray, four CMYK): a first scan
+// of every component's DC coefficients that carries no data, so the
+// decoder reads every block as zero (mid grey) and holds all its
+// coefficients, then `more_scans` scans of the first component's AC
+// coefficients, each a few bytes for one run of empty blocks over the whole
+// component, which the decoder still walks block by block.
+std::vector<uint8_t> ProgressiveJpegOfEmptyScans(int width, int height,
+                                                 const std::vector<std::pair<int, int>>& sampling,
+                                                 int more_scans);
+// A GIF whose only frame fills its width x height screen with every pixel
+// a literal LZW code of an 8-bit index: about 11 bits a pixel, each row
+// decoded code by code.
+std::vector<uint8_t> GifLiteralFrame(int width, int height);
 
 }  // namespace pp::test

@@ -63,12 +63,11 @@ void ReadRows(j_decompress_ptr cinfo, void* arg) {
   }
 }
 
-void ChooseOutput(j_decompress_ptr cinfo, const DecodeLimits& limits) {
+void ChooseOutput(j_decompress_ptr cinfo) {
   cinfo->dct_method = JDCT_ISLOW;
   cinfo->do_block_smoothing = TRUE;
   cinfo->buffered_image = FALSE;
   cinfo->scale_num = cinfo->scale_denom = 1;
-  cinfo->mem->max_memory_to_use = limits.max_library_memory;
   switch (cinfo->jpeg_color_space) {
     case JCS_GRAYSCALE:
       cinfo->out_color_space = JCS_GRAYSCALE;
@@ -152,7 +151,8 @@ WorkingMemory JpegDecoder::Estimate(ByteSource& in) {
     j_decompress_ptr cinfo = session.Info();
     const int64_t pixels = int64_t(cinfo->image_width) * cinfo->image_height;
     const int64_t bytes_per_pixel = cinfo->jpeg_color_space == JCS_GRAYSCALE ? 1 : 3;
-    return {pixels * bytes_per_pixel, CoefficientBytes(cinfo)};
+    const int64_t coefficients = CoefficientBytes(cinfo);
+    return {std::max(pixels * bytes_per_pixel, coefficients), coefficients};
   } catch (const std::exception&) {
     return {};
   }
@@ -161,14 +161,17 @@ WorkingMemory JpegDecoder::Estimate(ByteSource& in) {
 void JpegDecoder::Run(ByteSource& in, PictureTarget& target) {
   JpegSession session;
   j_decompress_ptr cinfo = session.Info();
-  session.SetScanBudget(Limits().max_scan_pixels);
+  session.SetScanBudget(Limits().max_scan_pixels, in);
+  session.SetStop(target.Stop());
+  session.KeepCoefficientsIn(*blocks_, Limits().max_pixels);
+  session.CountStepsIn(steps_);
   const int orientation = OrientationOf(in);
   session.Run(ReadHeader, &in);
   // This libjpeg can decode arithmetic coding; the program reports it as
   // unsupported all the same.
   if (cinfo->arith_code) JpegSession::Fail(JERR_ARITH_NOTIMPL);
   CheckPictureSize(cinfo->image_width, cinfo->image_height, Limits().max_pixels);
-  ChooseOutput(cinfo, Limits());
+  ChooseOutput(cinfo);
   session.Run(Start);
   target.SetOrientation(orientation);
   BeginPicture(cinfo, target, Limits().max_pixels);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/codecs/picture_decoder.h"
+#include "platform/memory/blocks.h"
 
 namespace pp {
 
@@ -24,9 +25,19 @@ class JpegDecoder : public PictureDecoder {
   // A picture of several scans holds all its coefficients while it is
   // decoded: as much as the picture, or more.
   WorkingMemory Estimate(ByteSource& in) override;
+  // Where the coefficients of a picture of several scans are held; fresh
+  // pages from the system unless set.
+  void SetBlockStore(BlockStore& store) { blocks_ = &store; }
+  // Rows of blocks read and rows of pixels made since the decoder was made:
+  // the work its decodes took.
+  uint64_t StepsTaken() const { return steps_; }
 
  protected:
   void Run(ByteSource& in, PictureTarget& target) override;
+
+ private:
+  BlockStore* blocks_ = &SystemBlocks();
+  uint64_t steps_ = 0;
 };
 
 }  // namespace pp

@@ -12,21 +12,25 @@ namespace pp {
 // What one decode may spend. The defaults are what the program uses; the
 // fuzz targets set smaller ones.
 struct DecodeLimits {
-  // Largest picture, in pixels; "Picture too large" beyond it.
+  // Largest picture, in pixels; "Picture too large" beyond it. It bounds
+  // the JPEG library's coefficient buffer too: a multi-scan picture may hold
+  // what a picture of max_pixels with its sampling needs (a sixty-fourth
+  // more for padding), so any picture within the cap decodes but a thin one
+  // whose padding to whole blocks would take far more does not.
   int64_t max_pixels = kMaxPixels;
-  // Working memory the JPEG library may take beside the picture: enough for
-  // the coefficient buffer of a progressive picture at the pixel cap.
-  long max_library_memory = 1L << 30;
   // Progressive and multi-scan JPEG pictures are decoded scan by scan over
-  // the whole picture; scans times pixels is bounded. A usual progressive
-  // file (10 scans) may have up to 214 megapixels, a 16-megapixel one 128
-  // scans.
+  // the whole picture; scans times pixels (padded to whole blocks) is
+  // bounded. A usual progressive file (10 scans) may have up to 214
+  // megapixels, a 16-megapixel one 128 scans.
   int64_t max_scan_pixels = int64_t{1} << 31;
 };
 
 // What decoding one file will hold at once, as far as its header tells.
 struct WorkingMemory {
-  int64_t picture_bytes = 0;  // the whole decoded picture
+  // What the picture takes while it is decoded whole: the decoded picture,
+  // or the decoder's copy of it where that is larger (the coefficients of a
+  // multi-scan JPEG picture with full-size colour or four components).
+  int64_t picture_bytes = 0;
   int64_t working_bytes = 0;  // the decoder's own buffers beside it, when large
 };
 

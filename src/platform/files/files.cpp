@@ -155,7 +155,8 @@ constexpr size_t kReusedFileBytes = size_t(1) << 20;
 
 }  // namespace
 
-FileSource::FileSource(const std::string& path, ByteBuffer* reused) : path_(path) {
+FileSource::FileSource(const std::string& path, ByteBuffer* reused, BlockStore& blocks)
+    : path_(path), blocks_(blocks) {
   size_t size = 0;
   Fd fd = OpenPictureFile(path, size);
   if (reused && size > 0 && size <= kReusedFileBytes) {
@@ -163,11 +164,9 @@ FileSource::FileSource(const std::string& path, ByteBuffer* reused) : path_(path
     reused->resize(size);
     region_ = reused->data();
   } else if (size > 0) {
-    // Reserved, not committed: pages take memory only once a read fills them.
-    void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (region == MAP_FAILED) CannotOpen(path, std::strerror(errno));
-    region_ = static_cast<uint8_t*>(region);
+    // Fresh pages take memory only once a read fills them.
+    region_ = static_cast<uint8_t*>(blocks.Take(size));
+    if (!region_) CannotOpen(path, std::strerror(ENOMEM));
     region_size_ = size;
   }
   static const uint8_t kNothing = 0;
@@ -177,12 +176,20 @@ FileSource::FileSource(const std::string& path, ByteBuffer* reused) : path_(path
 }
 
 FileSource::~FileSource() {
-  if (region_size_) munmap(region_, region_size_);
+  if (region_size_) blocks_.Give(region_, region_size_);
   close(fd_);
 }
 
+bool FileSource::Stopped() {
+  if (stop_ && !stopped_ && stop_->Raised()) {
+    stopped_ = true;
+    size_ = ready_;
+  }
+  return stopped_;
+}
+
 bool FileSource::Fill(uint64_t end) {
-  if (end > size_) return false;
+  if (end > size_ || Stopped()) return false;
   const uint64_t until = std::min<uint64_t>(size_, std::max<uint64_t>(end, ready_ + kReadAhead));
   ssize_t got = TryReadUpTo(fd_, region_ + ready_, size_t(until - ready_), ready_);
   if (got < 0) {
@@ -202,6 +209,7 @@ size_t FileSource::Copy(uint64_t offset, uint8_t* out, size_t n) {
     std::memcpy(out, region_ + offset, n);
     return n;
   }
+  if (Stopped()) return 0;
   ssize_t got = TryReadUpTo(fd_, out, n, offset);
   if (got < 0) {
     read_error_ = errno;
@@ -223,6 +231,7 @@ void FileSource::Drop(uint64_t before) {
 }
 
 void FileSource::ThrowIfReadFailed() const {
+  if (stopped_) throw Abandoned();
   if (read_error_) CannotOpen(path_, std::strerror(read_error_));
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/byte_source.h"
+#include "platform/memory/blocks.h"
+#include "platform/stop_signal.h"
 
 namespace pp {
 
@@ -36,27 +38,37 @@ class FileSource final : public ByteSource {
  public:
   // A small file may be read into `reused` instead, a buffer that the caller
   // keeps from file to file: a fresh region costs calls and page faults that
-  // weigh on a folder of many small pictures.
-  explicit FileSource(const std::string& path, ByteBuffer* reused = nullptr);
+  // weigh on a folder of many small pictures. A larger one is read into a
+  // block from `blocks`, which may keep it for the next file.
+  explicit FileSource(const std::string& path, ByteBuffer* reused = nullptr,
+                      BlockStore& blocks = SystemBlocks());
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
   size_t Copy(uint64_t offset, uint8_t* out, size_t n) override;
   void Drop(uint64_t before) override;
+  // Throws Abandoned when reading stopped at the stop signal.
   void ThrowIfReadFailed() const override;
+  // Asked before every read: once it is raised, the data ends there, as if
+  // the file did.
+  void SetStop(const StopSignal& stop) { stop_ = &stop; }
   // Bytes read from the file so far, copies included.
   uint64_t BytesRead() const { return bytes_read_; }
 
  private:
   bool Fill(uint64_t end) override;
+  bool Stopped();
 
   std::string path_;
   int fd_ = -1;
   uint8_t* region_ = nullptr;
-  size_t region_size_ = 0;  // of a region of our own; 0 for a reused buffer
+  size_t region_size_ = 0;  // of a block from blocks_; 0 for a reused buffer
+  BlockStore& blocks_;
   uint64_t dropped_ = 0, bytes_read_ = 0;
   int read_error_ = 0;
+  const StopSignal* stop_ = nullptr;
+  bool stopped_ = false;
 };
 
 // Natural name order: ASCII case folded, runs of digits compared as numbers

@@ -72,6 +72,7 @@ void PictureTarget::BeginSampled(int bpp) {
 }
 
 int PictureTarget::NextRow(int y) const {
+  if (stop_) stop_->ThrowIfRaisedAtRow();
   if (!Sampled()) return std::min(y, stored_height_);
   auto next = std::lower_bound(rows_.begin(), rows_.end(), y);
   return next == rows_.end() ? stored_height_ : *next;

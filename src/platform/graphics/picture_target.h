@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/stop_signal.h"
 
 namespace pp {
 
@@ -29,7 +30,9 @@ using StretchSize = std::function<Size(int width, int height)>;
 // A decoder calls Begin once the size and format are known, sets the palette
 // and mark on Bitmap(), and then, for every stored row y that Wants(y),
 // fills Row(y) completely and calls EndRow(y). Rows the target does not want
-// may be skipped. Row(y) comes with unspecified contents.
+// may be skipped. Row(y) comes with unspecified contents. A target whose
+// picture is no longer wanted (see SetStop) throws Abandoned from NextRow and
+// Wants, which a decoder asks before every row it decodes.
 class PictureTarget {
  public:
   explicit PictureTarget(TBitmap& bitmap) : bitmap_(bitmap) {}
@@ -38,6 +41,10 @@ class PictureTarget {
 
   // How the stored rows must be turned to stand upright; before Begin.
   void SetOrientation(int orientation);
+  // The signal that tells the decoder to give up; it must outlive the
+  // decode. Decoders that work between rows too ask it there.
+  void SetStop(const StopSignal& stop) { stop_ = &stop; }
+  const StopSignal* Stop() const { return stop_; }
   // Makes the bitmap ready for a picture stored as width x height pixels of
   // bpp bits, with no palette and no mark; throws "Picture too large" beyond
   // max_pixels.
@@ -80,6 +87,7 @@ class PictureTarget {
 
   TBitmap& bitmap_;
   StretchSize stretch_;
+  const StopSignal* stop_ = nullptr;
   int orientation_ = 1;
   int width_ = 0, height_ = 0;                // upright
   int stored_width_ = 0, stored_height_ = 0;  // as the decoder delivers rows

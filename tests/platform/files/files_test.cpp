@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "platform/error.h"
@@ -115,6 +116,26 @@ TEST(Files, AFileFoundShorterEndsWhereItEnds) {
   ASSERT_NE(in.At(39990, 10), nullptr);
   EXPECT_EQ(in.At(39990, 10)[9], 9);
   in.ThrowIfReadFailed();
+}
+
+// A file whose reader is told to stop ends at once, with what was read kept,
+// and the reader's end is the stop, not a message.
+TEST(Files, ReadingEndsWhenTheStopSignalIsRaised) {
+  TempDir dir;
+  test::WriteBytes(dir / "a.png", std::vector<uint8_t>(3 << 20, 5));
+  std::atomic<bool> raised{false};
+  StopSignal stop(raised);
+  FileSource in(dir / "a.png");
+  in.SetStop(stop);
+  ASSERT_TRUE(in.Need(1000));
+  const uint64_t ready = in.Ready();
+  raised = true;
+  EXPECT_FALSE(in.Need(ready + 1));
+  EXPECT_EQ(in.Size(), ready);
+  uint8_t byte = 0;
+  EXPECT_EQ(in.Copy(ready + 10, &byte, 1), 0u);
+  ASSERT_NE(in.At(ready - 1, 1), nullptr);
+  EXPECT_THROW(in.ThrowIfReadFailed(), Abandoned);
 }
 
 TEST(Files, RefusesWhatCannotBeReadWithoutBlocking) {
