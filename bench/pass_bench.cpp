@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,9 +50,11 @@ std::pair<double, double> Alternate(const std::function<void()>& a,
   return bench::AlternateWork(kRounds, a, b);
 }
 
-Tiles RunPass(const std::vector<std::string>& paths) {
+Tiles RunPass(const std::vector<std::string>& paths, double scale = 1) {
   Tiles tiles;
-  pp::TThumbnailPass pass;
+  pp::TThumbnailPass::Options options;
+  options.scale = scale;
+  pp::TThumbnailPass pass(options);
   pass.Run(
       paths, [] { return kFace; },
       [&](const pp::PassTile& done) {
@@ -161,6 +164,42 @@ void ComparePassWithLoop(const fs::path& folder, const Format& format) {
     std::printf("%s: TILES DIFFER between the pass and the whole decode\n", format.name);
   std::printf("ratio %s pass/loop: %.2f (target <= %.2f)\n", format.name, pass_ms / loop_ms,
               format.target);
+}
+
+// ---- tiles for a screen of twice the resolution ----
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The pass drawing tiles for a screen of twice the resolution against the
+// same pass at 96 dpi: four times the pixels sampled and drawn per tile,
+// next to the entropy decoding that both scales pay in full. The processor
+// time of all threads is given too: on a machine shared with other work it
+// says more than the wall-clock time.
+void CompareScales(const fs::path& folder) {
+  const std::vector<std::string> paths = Scan(folder);
+  std::vector<double> wall[2], cpu[2];
+  for (int round = 0; round <= kRounds; ++round)
+    for (int k = 0; k < 2; ++k) {
+      const double cpu_start = CpuMs();
+      const bench::Clock::time_point start = bench::Clock::now();
+      RunPass(paths, k == 0 ? 2 : 1);
+      if (round == 0) continue;
+      wall[k].push_back(bench::MsSince(start));
+      cpu[k].push_back(CpuMs() - cpu_start);
+    }
+  const double wall2 = bench::Median(wall[0]), wall1 = bench::Median(wall[1]);
+  const double cpu2 = bench::Median(cpu[0]), cpu1 = bench::Median(cpu[1]);
+  std::printf(
+      "jpeg  %zu files: pass at scale 2 %.1f ms (%.1f ms processor), at scale 1 %.1f ms "
+      "(%.1f ms processor)\n",
+      paths.size(), wall2, cpu2, wall1, cpu1);
+  std::printf("ratio jpeg pass scale 2/scale 1: %.2f (target <= 1.10)\n", wall2 / wall1);
+  std::printf("ratio jpeg pass processor time scale 2/scale 1: %.2f (target <= 1.10)\n",
+              cpu2 / cpu1);
 }
 
 // ---- whole processes ----
@@ -288,7 +327,8 @@ void Generate(const fs::path& root) {
 }  // namespace
 
 // "pass_bench memory [TOOL]" measures only the mixed folders, with another
-// build of photopick-thumbs if given.
+// build of photopick-thumbs if given; "pass_bench scale" only the pass at
+// twice the resolution.
 int main(int argc, char** argv) {
   pp::test::ChildLauncher processes;
   launcher = &processes;
@@ -302,6 +342,11 @@ int main(int argc, char** argv) {
   for (const char* dir : {"jpeg", "png", "gif", "bmp", "out"}) fs::create_directories(root / dir);
   std::printf("generating the folders in %s\n", root.c_str());
   Generate(root);
+  if (argc > 1 && std::string(argv[1]) == "scale") {
+    CompareScales(root / "jpeg");
+    if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);
+    return 0;
+  }
   Bytes png_rows;
   const Format formats[] = {
       {"jpeg", 0.5, JpegWhole},
@@ -310,6 +355,7 @@ int main(int argc, char** argv) {
       {"bmp", 1.0, BmpWhole},
   };
   for (const Format& format : formats) ComparePassWithLoop(root / format.name, format);
+  CompareScales(root / "jpeg");
   CompareWithOtherThumbnailers(root / "jpeg", root / "out");
   MeasureMixedFolders(root, PP_THUMBS_TOOL);
   if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);

@@ -18,9 +18,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Files decoded ahead of the hand-over, per thread. A decoded file waiting
-// for its turn is only its tile's sample (at most 64 x 63 pixels), so the
-// workers can run far enough ahead to stay busy while the thread that takes
-// the tiles is off the processor.
+// for its turn is only its tile's sample (at most 64 x 63 pixels at 96 dpi,
+// four times that at twice the resolution), so the workers can run far
+// enough ahead to stay busy while the thread that takes the tiles is off the
+// processor.
 constexpr int kAheadPerThread = 16;
 // Working memory the threads may hold beyond twice the largest picture: the
 // rest of the pass's own memory fits in what is left of 50 MB.
@@ -45,7 +46,10 @@ struct Decoded {
 class Crew {
  public:
   Crew(const std::vector<std::string>& paths, const TThumbnailPass::Options& options)
-      : paths_(paths), limits_(options.limits), slots_(size_t(options.ahead)) {
+      : paths_(paths),
+        limits_(options.limits),
+        scale_(options.scale),
+        slots_(size_t(options.ahead)) {
     try {
       for (int i = 0; i < options.threads; ++i) threads_.emplace_back([this] { Work(); });
     } catch (...) {
@@ -115,7 +119,7 @@ class Crew {
     Clock::time_point start = Clock::now();
     made.failure = nullptr;
     try {
-      PictureTarget target(made.sampled, TilePictureSize);
+      PictureTarget target(made.sampled, TileStretch(scale_));
       decoders.Decode(paths_[size_t(made.index)], target, &gate_);
       made.picture = {target.Width(), target.Height()};
     } catch (...) {
@@ -126,6 +130,7 @@ class Crew {
 
   const std::vector<std::string>& paths_;
   const DecodeLimits limits_;
+  const double scale_;
   std::mutex mutex_;
   std::condition_variable claimable_, ready_;
   std::vector<Decoded> slots_;
@@ -152,7 +157,7 @@ void TThumbnailPass::Run(const std::vector<std::string>& paths, const FaceColour
     crew.Take(i, done);
     if (done.failure) std::rethrow_exception(done.failure);
     Clock::time_point start = Clock::now();
-    DrawSampledTile(tile_, done.sampled, done.picture, face());
+    DrawSampledTile(tile_, done.sampled, done.picture, face(), options_.scale);
     if (!on_tile({i, tile_, done.picture, done.decode_ms, MsSince(start)})) return;
     crew.Handed(i);
   }

@@ -40,14 +40,14 @@ struct Outcome {
   PixelBuffer tile;
 };
 
-Outcome WholeDecode(const std::string& path) {
+Outcome WholeDecode(const std::string& path, double scale = 1) {
   TJPEGImage jpeg;
   TGIFImage gif;
   TPNGObject png;
   TBitmap source, tile;
   std::string message = test::MessageOf([&] { DecodeByKind(path, jpeg, gif, png, source); });
   if (message != test::kNoError) return {message, {}};
-  DrawTile(tile, source, kFace);
+  DrawTile(tile, source, kFace, scale);
   return {"", tile.Pixels()};
 }
 
@@ -56,7 +56,7 @@ void ExpectSameAsWholeDecode(const std::vector<std::string>& paths,
   std::vector<test::PassOutcome> got = test::PassOutcomes(paths, options, kFace);
   ASSERT_EQ(got.size(), paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
-    Outcome want = WholeDecode(paths[i]);
+    Outcome want = WholeDecode(paths[i], options.scale);
     EXPECT_EQ(got[i].message, want.message) << paths[i];
     EXPECT_TRUE(got[i].tile == want.tile) << paths[i] << ": tiles differ";
   }
@@ -69,15 +69,28 @@ std::vector<std::string> SuiteFolders() {
   return {folders.begin(), folders.end()};
 }
 
+TThumbnailPass::Options AtScale(double scale) {
+  TThumbnailPass::Options options;
+  options.scale = scale;
+  return options;
+}
+
+// At twice the resolution the pass samples four times the pixels, and
+// must still give what the whole decode stretched twice as far gives.
+constexpr double kScales[] = {1, 2};
+
 TEST(ThumbnailPass, EverySuiteFileGivesTheTileOrMessageOfTheWholeDecode) {
-  int files = 0;
-  for (const std::string& folder : SuiteFolders()) {
-    TImageFileList list;
-    list.ScanFolder(folder);
-    files += list.Count();
-    ExpectSameAsWholeDecode(list.Paths());
+  for (double scale : kScales) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    int files = 0;
+    for (const std::string& folder : SuiteFolders()) {
+      TImageFileList list;
+      list.ScanFolder(folder);
+      files += list.Count();
+      ExpectSameAsWholeDecode(list.Paths(), AtScale(scale));
+    }
+    EXPECT_GT(files, 500);
   }
-  EXPECT_GT(files, 500);
 }
 
 // The kinds of file the benchmarks time, at their sizes, and the shapes
@@ -155,7 +168,10 @@ TEST(ThumbnailPass, APhotoStoredTurnedGetsTheTileOfItsUprightPicture) {
 
 TEST_F(GeneratedCorpus, EveryFileGivesTheTileOfTheWholeDecode) {
   std::vector<std::string> paths = Write();
-  ExpectSameAsWholeDecode(paths);
+  for (double scale : kScales) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    ExpectSameAsWholeDecode(paths, AtScale(scale));
+  }
   for (const std::string& path : paths) EXPECT_TRUE(WholeDecode(path).message.empty()) << path;
 }
 
