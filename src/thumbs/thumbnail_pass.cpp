@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "catalogue/loaders.h"
+#include "thumbs/kept_pictures.h"
 #include "thumbs/tile.h"
 
 namespace pp {
@@ -37,6 +38,7 @@ struct Decoded {
   TBitmap sampled;
   Size picture;
   double decode_ms = 0;
+  bool kept = false;
   std::exception_ptr failure;
 };
 
@@ -49,6 +51,7 @@ class Crew {
       : paths_(paths),
         limits_(options.limits),
         scale_(options.scale),
+        kept_(options.kept),
         slots_(size_t(options.ahead)) {
     try {
       for (int i = 0; i < options.threads; ++i) threads_.emplace_back([this] { Work(); });
@@ -119,9 +122,19 @@ class Crew {
     Clock::time_point start = Clock::now();
     made.failure = nullptr;
     try {
-      PictureTarget target(made.sampled, TileStretch(scale_));
-      decoders.Decode(paths_[size_t(made.index)], target, &gate_);
-      made.picture = {target.Width(), target.Height()};
+      const std::string& path = paths_[size_t(made.index)];
+      // Stamped before a byte is read: a file changed while it is decoded
+      // is stamped older than its new content and decoded again next time.
+      const int64_t now = TKeptPictures::Now();
+      TKeptPictures::Key key{{}, scale_};
+      const bool stamped = kept_ && ReadFileStamp(path, key.stamp);
+      made.kept = stamped && kept_->Find(key, made.sampled, made.picture);
+      if (!made.kept) {
+        PictureTarget target(made.sampled, TileStretch(scale_));
+        decoders.Decode(path, target, &gate_);
+        made.picture = {target.Width(), target.Height()};
+        if (stamped) kept_->Keep(key, now, made.sampled, made.picture);
+      }
     } catch (...) {
       made.failure = std::current_exception();
     }
@@ -131,6 +144,7 @@ class Crew {
   const std::vector<std::string>& paths_;
   const DecodeLimits limits_;
   const double scale_;
+  TKeptPictures* const kept_;  // nullptr to keep nothing
   std::mutex mutex_;
   std::condition_variable claimable_, ready_;
   std::vector<Decoded> slots_;
@@ -158,7 +172,7 @@ void TThumbnailPass::Run(const std::vector<std::string>& paths, const FaceColour
     if (done.failure) std::rethrow_exception(done.failure);
     Clock::time_point start = Clock::now();
     DrawSampledTile(tile_, done.sampled, done.picture, face(), options_.scale);
-    if (!on_tile({i, tile_, done.picture, done.decode_ms, MsSince(start)})) return;
+    if (!on_tile({i, tile_, done.picture, done.decode_ms, MsSince(start), done.kept})) return;
     crew.Handed(i);
   }
 }

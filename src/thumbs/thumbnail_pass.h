@@ -9,6 +9,8 @@
 
 namespace pp {
 
+class TKeptPictures;
+
 // One finished tile, as the pass hands it over.
 struct PassTile {
   int index;            // in the list of files
@@ -16,6 +18,7 @@ struct PassTile {
   Size picture;         // the decoded picture's own size
   double decode_ms;     // reading and decoding the file, on the thread that did it
   double tile_ms;       // drawing the tile
+  bool kept;            // drawn from what an earlier pass made of the same file
 };
 
 // The thumbnail pass: each file decoded by kind, its tile drawn, the
@@ -37,6 +40,9 @@ class TThumbnailPass {
     int ahead = 0;    // files decoded ahead of the hand-over; 0 for 16 a thread
     DecodeLimits limits;
     double scale = 1;  // device pixels to the 96-dpi pixel the tiles are drawn for
+    // Where what each file gave is kept, and an unchanged file's taken
+    // from instead of decoding it again; nullptr keeps nothing.
+    TKeptPictures* kept = nullptr;
   };
   // The background of the next tile, asked as it is drawn.
   using FaceColour = std::function<Rgb()>;
