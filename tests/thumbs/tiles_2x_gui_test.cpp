@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPalette>
 #include <iterator>
 
 #include "app/window_fixture.h"
@@ -58,21 +57,13 @@ bool Contains(const QImage& image, const QImage& tile) {
   return false;
 }
 
-class DoubleResolutionTest : public test::WindowTest {
+class DoubleResolutionTest : public test::ButtonFaceTest {
  protected:
+  DoubleResolutionTest() : ButtonFaceTest(kFace) {}
   void SetUp() override {
     ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "this program must run at a scale factor of 2";
-    WindowTest::SetUp();
-    saved_palette_ = QApplication::palette();
-    QPalette palette = saved_palette_;
-    palette.setColor(QPalette::Button, QColor(kFace.r, kFace.g, kFace.b));
-    QApplication::setPalette(palette);
+    ButtonFaceTest::SetUp();
   }
-  void TearDown() override {
-    WindowTest::TearDown();
-    QApplication::setPalette(saved_palette_);
-  }
-  QPalette saved_palette_;
 };
 
 TEST_F(DoubleResolutionTest, TilesAreDrawnInDevicePixelsWithTheFrameLinesDoubled) {
