@@ -131,15 +131,16 @@ void WriteSmall(const fs::path& folder, const char* prefix, int count) {
   }
 }
 
-void WritePhotos(const fs::path& folder, const char* prefix, int count, int progressive_every) {
+// 12 MP photos named prefix and their number, the last `progressive` of
+// them progressive.
+void WritePhotos(const fs::path& folder, const char* prefix, int count, int progressive) {
   fs::create_directories(folder);
   char name[32];
   for (int i = 0; i < count; ++i) {
-    std::snprintf(name, sizeof name, "%s%03d.jpg", prefix, i);
+    std::snprintf(name, sizeof name, "%s%0*d.jpg", prefix, count > 100 ? 3 : 2, i);
     pp::corpus::WriteFile(
         (folder / name).string(),
-        pp::corpus::PhotoJpeg(
-            {.progressive = i % progressive_every == progressive_every - 1, .seed = i}));
+        pp::corpus::PhotoJpeg({.progressive = i >= count - progressive, .seed = i}));
   }
 }
 
@@ -149,8 +150,8 @@ void Generate(const fs::path& desktop, const std::string& only) {
     WriteSmall(desktop / "small", "s", 2000);
     WritePhotos(desktop / "photos", "photo", 8, 2);
   }
-  // A camera's day out, a few of its photos progressive.
-  if (only.empty() || only == "revisit") WritePhotos(desktop / "photos300", "p", 300, 40);
+  // A camera's day out, one photo in eight progressive.
+  if (only.empty() || only == "revisit") WritePhotos(desktop / "photos300", "p", 300, 37);
   if (only.empty() || only == "many") WriteSmall(desktop / "many", "m", kManyPictures);
   fs::create_directories(desktop / "other");
   pp::corpus::WriteFile((desktop / "other" / "o.jpg").string(),
@@ -244,15 +245,16 @@ int main(int argc, char** argv) {
     if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(home);
     return 0;
   }
-  Window window(home);
-
+  // Each time in a fresh window, which has kept nothing of the folder yet;
+  // one window at a time, as the program has.
   for (const char* folder : {"small", "photos"}) {
-    auto [in_window, bare] = Alternate([&] { return window.Pick(folder); },
+    auto [in_window, bare] = Alternate([&] { return Window(home).Pick(folder); },
                                        [&] { return BarePass(home / "Desktop" / folder); });
     std::printf("%s: pass in the window %.1f ms, bare %.1f ms\n", folder, in_window, bare);
     std::printf("ratio window/bare %s: %.2f (target <= 1.10)\n", folder, in_window / bare);
   }
 
+  Window window(home);
   window.Pick("photos");
   const std::string photo = (home / "Desktop" / "photos" / "photo00.jpg").string();
   auto [preview, decode] =
