@@ -54,9 +54,11 @@ std::pair<double, double> Alternate(const std::function<void()>& a,
   return bench::AlternateWork(kRounds, a, b);
 }
 
-Tiles RunPass(const std::vector<std::string>& paths) {
+Tiles RunPass(const std::vector<std::string>& paths, double scale = 1) {
   Tiles tiles;
-  pp::TThumbnailPass pass;
+  pp::TThumbnailPass::Options options;
+  options.scale = scale;
+  pp::TThumbnailPass pass(options);
   pass.Run(
       paths, [] { return kFace; },
       [&](const pp::PassTile& done) {
@@ -234,6 +236,34 @@ void ComparePassWithEntropyFloor(const fs::path& folder) {
               bench::Median(pass_cpu) / bench::Median(floor_cpu));
 }
 
+// ---- tiles for a screen of twice the resolution ----
+
+// The pass drawing tiles for a screen of twice the resolution against the
+// same pass at 96 dpi: four times the pixels sampled and drawn per tile,
+// next to the entropy decoding that both scales pay in full. The processor
+// time of all threads is given too: on a machine shared with other work it
+// says more than the wall-clock time.
+void CompareScales(const fs::path& folder) {
+  const std::vector<std::string> paths = Scan(folder);
+  std::vector<double> wall[2], cpu[2];
+  for (int round = 0; round <= kRounds; ++round)
+    for (int k = 0; k < 2; ++k) {
+      const Cost cost = Measure([&] { RunPass(paths, k == 0 ? 2 : 1); });
+      if (round == 0) continue;  // warm-up
+      wall[k].push_back(cost.wall_ms);
+      cpu[k].push_back(cost.cpu_ms);
+    }
+  const double wall2 = bench::Median(wall[0]), wall1 = bench::Median(wall[1]);
+  const double cpu2 = bench::Median(cpu[0]), cpu1 = bench::Median(cpu[1]);
+  std::printf(
+      "jpeg  %zu files: pass at scale 2 %.1f ms (%.1f ms processor), at scale 1 %.1f ms "
+      "(%.1f ms processor)\n",
+      paths.size(), wall2, cpu2, wall1, cpu1);
+  std::printf("ratio jpeg pass scale 2/scale 1: %.2f (target <= 1.10)\n", wall2 / wall1);
+  std::printf("ratio jpeg pass processor time scale 2/scale 1: %.2f (target <= 1.10)\n",
+              cpu2 / cpu1);
+}
+
 // ---- whole processes ----
 
 pp::test::ChildLauncher* launcher = nullptr;
@@ -386,7 +416,8 @@ void Generate(const fs::path& root) {
 
 // "pass_bench memory [TOOL]" measures only the memory of the progressive and
 // mixed folders, with another build of photopick-thumbs if given; "pass_bench
-// jpeg" only times the pass over the JPEG folder.
+// jpeg" only times the pass over the JPEG folder; "pass_bench scale" only the
+// pass at twice the resolution.
 int main(int argc, char** argv) {
   pp::test::ChildLauncher processes;
   launcher = &processes;
@@ -403,6 +434,11 @@ int main(int argc, char** argv) {
   for (const char* dir : {"jpeg", "png", "gif", "bmp", "out"}) fs::create_directories(root / dir);
   std::printf("generating the folders in %s\n", root.c_str());
   Generate(root);
+  if (mode == "scale") {
+    CompareScales(root / "jpeg");
+    if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(root);
+    return 0;
+  }
   if (mode == "jpeg") {
     ComparePassWithLoop(root / "jpeg", {"jpeg", 0.5, JpegWhole});
     ComparePassWithEntropyFloor(root / "jpeg");
@@ -418,6 +454,7 @@ int main(int argc, char** argv) {
   };
   for (const Format& format : formats) ComparePassWithLoop(root / format.name, format);
   ComparePassWithEntropyFloor(root / "jpeg");
+  CompareScales(root / "jpeg");
   CompareWithOtherThumbnailers(root / "jpeg", root / "out");
   MeasureProgressiveFolder(root, PP_THUMBS_TOOL);
   MeasureMixedFolders(root, PP_THUMBS_TOOL);

@@ -1,9 +1,15 @@
 // The window's own share of the thumbnail pass and of the preview, measured
 // offscreen: the pass run by a folder pick in the window against the same
-// pass run bare over the same folder (A B A B, medians), the cost of the
-// last files of a long folder against the first ones, a click from one
-// large JPEG to another until the preview is painted, and select-all over
-// 200 of them, each against decoding the picture shown alone.
+// pass run bare over the same folder (A B A B, medians), a click from one
+// large JPEG to another until the preview is painted and select-all over
+// 200 of them, each against decoding the picture shown alone, a folder of
+// 300 photos seen again against its first visit, and what a folder of
+// 20,000 pictures costs: resident memory after two visits, and the time of
+// its last files against its first ones. "window_bench revisit" and
+// "window_bench many" run only those last two; QT_SCALE_FACTOR=2 measures
+// them for a screen of twice the resolution.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QProgressBar>
@@ -14,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/form1.h"
@@ -21,6 +28,7 @@
 #include "catalogue/image_file_list.h"
 #include "catalogue/loaders.h"
 #include "corpus/picture_corpus.h"
+#include "thumbs/kept_pictures.h"
 #include "thumbs/thumbnail_pass.h"
 #include "timing.h"
 
@@ -29,6 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using bench::Clock;
 constexpr int kRounds = 9;
+// A first visit of 300 photos takes half a minute or more.
+constexpr int kRevisitRounds = 3;
+constexpr int kManyPictures = 20000;
 
 using bench::MsSince;
 
@@ -88,6 +99,8 @@ class Window {
     return at;
   }
 
+  const pp::TKeptPictures& Kept() const { return form_->KeptPictures(); }
+
   // With item `from` selected alone, selects item `to` alone, as a click
   // does, and paints the preview.
   double Click(int from, int to) {
@@ -123,32 +136,57 @@ class Window {
   std::unique_ptr<pp::TForm1> form_;
 };
 
-void Generate(const fs::path& desktop) {
+void WriteSmall(const fs::path& folder, const char* prefix, int count) {
   using namespace pp::corpus;
-  fs::create_directories(desktop / "small");
-  fs::create_directories(desktop / "photos");
+  fs::create_directories(folder);
   char name[32];
-  for (int i = 0; i < 2000; ++i) {
-    std::snprintf(name, sizeof name, "s%04d.%s", i, i % 2 ? "png" : "jpg");
-    const std::string path = (desktop / "small" / name).string();
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(name, sizeof name, "%s%05d.%s", prefix, i, i % 2 ? "png" : "jpg");
+    const std::string path = (folder / name).string();
     if (i % 2)
       WriteFile(path, PhotoPng({.width = 96, .height = 64, .seed = i}));
     else
       WriteFile(path, PhotoJpeg({.width = 96, .height = 64, .seed = i}));
   }
-  for (int i = 0; i < 8; ++i) {
-    std::snprintf(name, sizeof name, "photo%02d.jpg", i);
-    WriteFile((desktop / "photos" / name).string(), PhotoJpeg({.progressive = i >= 6, .seed = i}));
+}
+
+// 12 MP photos named prefix and their number, the last `progressive` of
+// them progressive.
+void WritePhotos(const fs::path& folder, const char* prefix, int count, int progressive) {
+  fs::create_directories(folder);
+  char name[32];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(name, sizeof name, "%s%0*d.jpg", prefix, count > 100 ? 3 : 2, i);
+    pp::corpus::WriteFile(
+        (folder / name).string(),
+        pp::corpus::PhotoJpeg({.progressive = i >= count - progressive, .seed = i}));
   }
-  // 200 photos for select-all: links to the eight, as the pictures' content
-  // does not change what the window does with them.
-  fs::create_directories(desktop / "photos200");
-  for (int i = 0; i < 200; ++i) {
-    char target[32];
-    std::snprintf(target, sizeof target, "photo%02d.jpg", i % 8);
-    std::snprintf(name, sizeof name, "p%03d.jpg", i);
-    fs::create_hard_link(desktop / "photos" / target, desktop / "photos200" / name);
+}
+
+// Only the folders that `only` measures; all of them when it is empty.
+void Generate(const fs::path& desktop, const std::string& only) {
+  if (only.empty()) {
+    WriteSmall(desktop / "small", "s", 2000);
+    WritePhotos(desktop / "photos", "photo", 8, 2);
+    // 200 photos for select-all: links to the eight, as the pictures'
+    // content does not change what the window does with them.
+    fs::create_directories(desktop / "photos200");
+    char name[32], target[32];
+    for (int i = 0; i < 200; ++i) {
+      std::snprintf(target, sizeof target, "photo%02d.jpg", i % 8);
+      std::snprintf(name, sizeof name, "p%03d.jpg", i);
+      fs::create_hard_link(desktop / "photos" / target, desktop / "photos200" / name);
+    }
   }
+  // A camera's day out, one photo in eight progressive.
+  if (only.empty() || only == "revisit") WritePhotos(desktop / "photos300", "p", 300, 37);
+  if (only.empty() || only == "many") WriteSmall(desktop / "many", "m", kManyPictures);
+  fs::create_directories(desktop / "other");
+  pp::corpus::WriteFile((desktop / "other" / "o.jpg").string(),
+                        pp::corpus::PhotoJpeg({.width = 96, .height = 64}));
+  // What files written just now give is not kept, as their times tick
+  // coarsely; folders a user browses were written earlier.
+  std::this_thread::sleep_for(std::chrono::nanoseconds(pp::TKeptPictures::kSettledNs));
 }
 
 double PlainDecode(const std::string& path) {
@@ -157,6 +195,60 @@ double PlainDecode(const std::string& path) {
   Clock::time_point start = Clock::now();
   pp::LoadJpeg(path, jpeg, bitmap);
   return MsSince(start);
+}
+
+long ResidentKib() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The first visit of a folder in a fresh window, which has kept nothing
+// yet, against a visit of the same folder after another one.
+void CompareRevisit(const fs::path& home) {
+  std::vector<double> first, again;
+  for (int round = 0; round <= kRevisitRounds; ++round) {
+    Window window(home);
+    const double a = window.Pick("photos300");
+    window.Pick("other");
+    const double b = window.Pick("photos300");
+    if (round > 0) first.push_back(a), again.push_back(b);
+  }
+  const double a = bench::Median(first), b = bench::Median(again);
+  std::printf("300 photos: first visit %.1f ms, seen again after another folder %.1f ms\n", a, b);
+  std::printf("ratio revisit/first visit: %.3f (target <= 0.05)\n", b / a);
+}
+
+// Resident memory after the folder of many pictures was visited twice,
+// and how the time per file runs from its first files to its last.
+void MeasureManyPictures(const fs::path& home) {
+  Window window(home);
+  window.Pick("other");
+  const long base = ResidentKib();
+  const std::vector<double> steps = window.Steps("many");
+  const long once = ResidentKib();
+  window.Pick("other");
+  window.Pick("many");
+  const long twice = ResidentKib();
+  const double n = kManyPictures;
+  std::printf(
+      "%d pictures at a pixel ratio of %.2f: resident %ld KiB before, %ld KiB after one "
+      "visit, %ld KiB after two (%.1f MiB kept of the pictures)\n",
+      kManyPictures, qApp->devicePixelRatio(), base, once, twice,
+      double(window.Kept().Bytes()) / (1 << 20));
+  std::printf("per picture: %.1f KiB of the whole process, %.1f KiB above the window before\n",
+              double(twice) / n, double(twice - base) / n);
+  std::printf("ratio per-picture memory/28 KiB: %.2f (target <= 1.00 at a pixel ratio of 1)\n",
+              double(twice) / n / 28);
+  const size_t k = 1000, m = steps.size();
+  if (m < 2 * k + 1) return;
+  const double head = (steps[k] - steps[0]) / double(k),
+               tail = (steps[m - 1] - steps[m - 1 - k]) / double(k);
+  std::printf("per file: first %zu files %.3f ms, last %zu files %.3f ms\n", k, head, k, tail);
+  std::printf("ratio last/first files: %.2f (target: no growth, about 1)\n", tail / head);
 }
 
 }  // namespace
@@ -168,28 +260,29 @@ int main(int argc, char** argv) {
   const fs::path home = fs::temp_directory_path() / "photopick-window-bench";
   fs::remove_all(home);
   fs::create_directories(home / "home");
+  const std::string only = argc > 1 ? argv[1] : "";
   std::printf("generating the folders in %s\n", home.c_str());
-  Generate(home / "Desktop");
-  Window window(home);
+  Generate(home / "Desktop", only);
   pp::TForm2 form2;
   pp::Form2 = &form2;
-
+  // Memory first, before other work leaves the heap larger.
+  if (only.empty() || only == "many") MeasureManyPictures(home);
+  if (only.empty() || only == "revisit") CompareRevisit(home);
+  if (!only.empty()) {
+    pp::Form2 = nullptr;
+    if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(home);
+    return 0;
+  }
+  // Each time in a fresh window, which has kept nothing of the folder yet;
+  // one window at a time, as the program has.
   for (const char* folder : {"small", "photos"}) {
-    auto [in_window, bare] = Alternate([&] { return window.Pick(folder); },
+    auto [in_window, bare] = Alternate([&] { return Window(home).Pick(folder); },
                                        [&] { return BarePass(home / "Desktop" / folder); });
     std::printf("%s: pass in the window %.1f ms, bare %.1f ms\n", folder, in_window, bare);
     std::printf("ratio window/bare %s: %.2f (target <= 1.10)\n", folder, in_window / bare);
   }
 
-  std::vector<double> steps = window.Steps("small");
-  const size_t n = steps.size(), k = 400;
-  if (n >= 2 * k + 1) {
-    double first = (steps[k] - steps[0]) / double(k),
-           last = (steps[n - 1] - steps[n - 1 - k]) / double(k);
-    std::printf("per file: first %zu files %.3f ms, last %zu files %.3f ms\n", k, first, k, last);
-    std::printf("ratio last/first files: %.2f (target: no growth, about 1)\n", last / first);
-  }
-
+  Window window(home);
   window.Pick("photos");
   auto [click, decode] =
       Alternate([&] { return window.Click(0, 1); }, [&] { return PlainDecode(window.Path(1)); });

@@ -40,7 +40,7 @@ void DecodeBothWays(const uint8_t* data, size_t size, CheckFormat check) {
   }();
   static TBitmap whole, sampled, whole_tile, sampled_tile;
   std::string failures[2];
-  PictureTarget targets[2] = {PictureTarget(whole), PictureTarget(sampled, TilePictureSize)};
+  PictureTarget targets[2] = {PictureTarget(whole), PictureTarget(sampled, TileStretch(1))};
   for (int i = 0; i < 2; ++i) {
     try {
       decoder.Decode(data, size, targets[i]);

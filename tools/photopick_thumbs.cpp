@@ -46,9 +46,21 @@ bool ParseThreads(const std::string& text, int& threads) {
   return threads > 0;
 }
 
+// --scale R: tiles of round(80 R) pixels a side, as a window on a screen of
+// R device pixels to the 96-dpi pixel draws them. A plain decimal number, at
+// most 8: no screen is finer, and the tiles grow with the square of it.
+bool ParseScale(const std::string& text, double& scale) {
+  if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789.") != std::string::npos)
+    return false;
+  char* end = nullptr;
+  scale = std::strtod(text.c_str(), &end);
+  return *end == '\0' && scale > 0 && scale <= 8;
+}
+
 struct Options {
   pp::Rgb face{0xF0, 0xF0, 0xF0};
   int threads = 0;  // one per core
+  double scale = 1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -58,7 +70,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (i + 1 >= argc) return false;
     if (name == "--face" && !ParseFace(argv[i + 1], o.face)) return false;
     if (name == "--threads" && !ParseThreads(argv[i + 1], o.threads)) return false;
-    if (name != "--face" && name != "--threads") return false;
+    if (name == "--scale" && !ParseScale(argv[i + 1], o.scale)) return false;
+    if (name != "--face" && name != "--threads" && name != "--scale") return false;
   }
   return true;
 }
@@ -79,6 +92,7 @@ int RunPass(std::string folder, const std::string& outdir, const Options& option
   files.ScanFolder(folder);
   pp::TThumbnailPass::Options pass_options;
   pass_options.threads = options.threads;
+  pass_options.scale = options.scale;
   pp::TThumbnailPass pass(pass_options);
   const pp::Rgb face = options.face;
   Clock::time_point pass_start = Clock::now();
@@ -101,7 +115,9 @@ int RunPass(std::string folder, const std::string& outdir, const Options& option
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: photopick-thumbs FOLDER OUTDIR [--face RRGGBB] [--threads N]\n");
+    std::fprintf(stderr,
+                 "usage: photopick-thumbs FOLDER OUTDIR [--face RRGGBB] [--threads N] "
+                 "[--scale R]\n");
     return 2;
   }
   try {

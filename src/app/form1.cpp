@@ -174,7 +174,12 @@ void TForm1::ConnectEvents() {
 }
 
 void TForm1::FormCreate(QObject*) {
-  FThumbPass = std::make_unique<TThumbnailPass>();
+  // A folder seen again in this run is listed from what the pass kept of
+  // its files, not decoded again.
+  FKeptPictures = std::make_unique<TKeptPictures>();
+  TThumbnailPass::Options pass;
+  pass.kept = FKeptPictures.get();
+  FThumbPass = std::make_unique<TThumbnailPass>(pass);
   FPreviewGif = std::make_unique<TGIFImage>();
   FPreviewSource = std::make_unique<TBitmap>();
   FPreviewJpeg = std::make_unique<TJPEGImage>();
@@ -193,6 +198,7 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::FormDestroy(QObject*) {
   FThumbPass.reset();
+  FKeptPictures.reset();
   delete ImageFiles;
   ImageFiles = nullptr;
   FPreviewSource.reset();

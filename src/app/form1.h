@@ -23,6 +23,7 @@
 #include "platform/widgets/list_view.h"
 #include "platform/widgets/shell_tree_view.h"
 #include "platform/widgets/splitter.h"
+#include "thumbs/kept_pictures.h"
 #include "thumbs/thumbnail_pass.h"
 
 namespace pp {
@@ -85,6 +86,7 @@ class TForm1 : public QWidget {
   // State the handlers keep, for whoever needs to watch it.
   QProgressBar* ProgressBar() const { return FProgressBar; }
   bool FolderReady() const { return FFolderReady; }
+  const TKeptPictures& KeptPictures() const { return *FKeptPictures; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -102,7 +104,9 @@ class TForm1 : public QWidget {
   void CloseIfAsked();
 
   QProgressBar* FProgressBar = nullptr;
-  // The thumbnail pass with its decoders, decode bitmaps and tile.
+  // What the thumbnail passes of this run made of each file, and the pass
+  // with its decoders, decode bitmaps and tile.
+  std::unique_ptr<TKeptPictures> FKeptPictures;
   std::unique_ptr<TThumbnailPass> FThumbPass;
   std::unique_ptr<TBitmap> FPreviewSource;
   std::unique_ptr<TGIFImage> FPreviewGif;

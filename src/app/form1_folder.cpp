@@ -61,10 +61,14 @@ void TForm1::BuildThumbnails() {
   // one included.
   int reached = 0;
   const std::vector<std::string> paths = ImageFiles->Paths();
+  // Tiles are drawn for the screen the window is on now, at its own
+  // resolution; they keep it if the window moves on.
+  const double ratio = devicePixelRatioF();
+  FThumbPass->SetScale(ratio);
   try {
     FThumbPass->Run(paths, ButtonFaceColor, [&](const PassTile& done) {
       ImageFiles->SetCurrent(done.index);
-      int image = ImageList1->Add(done.tile);
+      int image = ImageList1->Add(done.tile, ratio);
       ListView1->AppendItem({QString::fromStdString(ImageFiles->CurrentFileName()),
                              image,
                              {},

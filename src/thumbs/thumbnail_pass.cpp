@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "catalogue/loaders.h"
+#include "thumbs/kept_pictures.h"
 #include "thumbs/tile.h"
 
 namespace pp {
@@ -19,9 +20,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Files decoded ahead of the hand-over, per thread. A decoded file waiting
-// for its turn is only its tile's sample (at most 64 x 63 pixels), so the
-// workers can run far enough ahead to stay busy while the thread that takes
-// the tiles is off the processor.
+// for its turn is only its tile's sample (at most 64 x 63 pixels at 96 dpi,
+// four times that at twice the resolution), so the workers can run far
+// enough ahead to stay busy while the thread that takes the tiles is off the
+// processor.
 constexpr int kAheadPerThread = 16;
 // Working memory the threads may hold beyond twice the largest picture: the
 // rest of the pass's own memory fits in what is left of 50 MB.
@@ -37,6 +39,7 @@ struct Decoded {
   TBitmap sampled;
   Size picture;
   double decode_ms = 0;
+  bool kept = false;
   std::exception_ptr failure;
 };
 
@@ -49,6 +52,8 @@ class Crew {
       : paths_(paths),
         limits_(options.limits),
         probe_(options.stop_probe),
+        scale_(options.scale),
+        kept_(options.kept),
         slots_(size_t(options.ahead)) {
     try {
       for (int i = 0; i < options.threads; ++i) threads_.emplace_back([this] { Work(); });
@@ -122,10 +127,20 @@ class Crew {
     Clock::time_point start = Clock::now();
     made.failure = nullptr;
     try {
-      PictureTarget target(made.sampled, TilePictureSize);
-      target.SetStop(stop);
-      decoders.Decode(paths_[size_t(made.index)], target, &gate_);
-      made.picture = {target.Width(), target.Height()};
+      const std::string& path = paths_[size_t(made.index)];
+      // Stamped before a byte is read: a file changed while it is decoded
+      // is stamped older than its new content and decoded again next time.
+      const int64_t now = TKeptPictures::Now();
+      TKeptPictures::Key key{{}, scale_};
+      const bool stamped = kept_ && ReadFileStamp(path, key.stamp);
+      made.kept = stamped && kept_->Find(key, made.sampled, made.picture);
+      if (!made.kept) {
+        PictureTarget target(made.sampled, TileStretch(scale_));
+        target.SetStop(stop);
+        decoders.Decode(path, target, &gate_);
+        made.picture = {target.Width(), target.Height()};
+        if (stamped) kept_->Keep(key, now, made.sampled, made.picture);
+      }
     } catch (...) {
       made.failure = std::current_exception();
     }
@@ -137,6 +152,8 @@ class Crew {
   const std::function<void(int, bool)> probe_;
   // Set as the pass ends: the decoders of later files give up.
   std::atomic<bool> ended_{false};
+  const double scale_;
+  TKeptPictures* const kept_;  // nullptr to keep nothing
   std::mutex mutex_;
   std::condition_variable claimable_, ready_;
   std::vector<Decoded> slots_;
@@ -163,8 +180,8 @@ void TThumbnailPass::Run(const std::vector<std::string>& paths, const FaceColour
     crew.Take(i, done);
     if (done.failure) std::rethrow_exception(done.failure);
     Clock::time_point start = Clock::now();
-    DrawSampledTile(tile_, done.sampled, done.picture, face());
-    if (!on_tile({i, tile_, done.picture, done.decode_ms, MsSince(start)})) return;
+    DrawSampledTile(tile_, done.sampled, done.picture, face(), options_.scale);
+    if (!on_tile({i, tile_, done.picture, done.decode_ms, MsSince(start), done.kept})) return;
     crew.Handed(i);
   }
 }

@@ -9,16 +9,19 @@
 
 namespace pp {
 
+class TKeptPictures;
+
 // One finished tile, as the pass hands it over.
 struct PassTile {
   int index;            // in the list of files
-  const TBitmap& tile;  // 80x80, 24 bits; valid during the hand-over only
+  const TBitmap& tile;  // TileSide(scale) a side, 24 bits; valid during the hand-over only
   Size picture;         // the decoded picture's own size
   double decode_ms;     // reading and decoding the file, on the thread that did it
   double tile_ms;       // drawing the tile
+  bool kept;            // drawn from what an earlier pass made of the same file
 };
 
-// The thumbnail pass: each file decoded by kind, its 80x80 tile drawn, the
+// The thumbnail pass: each file decoded by kind, its tile drawn, the
 // tiles handed over strictly in the order of the files. Only the rows and
 // columns the tile shows are decoded into pixels, and files are decoded
 // ahead on worker threads (one per core, each with its own decoders and
@@ -43,6 +46,10 @@ class TThumbnailPass {
     // pass had ended by then: how far decoders go once it has is counted
     // there. Must not throw.
     std::function<void(int index, bool ended)> stop_probe;
+    double scale = 1;  // device pixels to the 96-dpi pixel the tiles are drawn for
+    // Where what each file gave is kept, and an unchanged file's taken
+    // from instead of decoding it again; nullptr keeps nothing.
+    TKeptPictures* kept = nullptr;
   };
   // The background of the next tile, asked as it is drawn.
   using FaceColour = std::function<Rgb()>;
@@ -52,6 +59,10 @@ class TThumbnailPass {
 
   TThumbnailPass() : TThumbnailPass(Options{}) {}
   explicit TThumbnailPass(Options options);
+
+  // For the passes from now on: a window on another screen draws its tiles
+  // at that screen's resolution.
+  void SetScale(double scale) { options_.scale = scale; }
 
   // No thread outlives the call, whichever way it ends.
   void Run(const std::vector<std::string>& paths, const FaceColour& face,

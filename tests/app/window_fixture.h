@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -125,6 +126,28 @@ class WindowTest : public ::testing::Test {
   TempDir home_;
   CapturedErrorBox box_;
   std::unique_ptr<TForm1> form_;
+};
+
+// The window test with the application palette's button face, the tiles'
+// background, set to a colour of the test's own, and put back afterwards.
+class ButtonFaceTest : public WindowTest {
+ protected:
+  explicit ButtonFaceTest(Rgb face) : face_(face) {}
+  void SetUp() override {
+    WindowTest::SetUp();
+    saved_palette_ = QApplication::palette();
+    QPalette palette = saved_palette_;
+    palette.setColor(QPalette::Button, QColor(face_.r, face_.g, face_.b));
+    QApplication::setPalette(palette);
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    QApplication::setPalette(saved_palette_);
+  }
+
+ private:
+  Rgb face_;
+  QPalette saved_palette_;
 };
 
 }  // namespace pp::test

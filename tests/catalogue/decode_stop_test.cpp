@@ -61,7 +61,7 @@ TEST(DecodeStop, EveryDecoderGivesUpAtItsNextRowOrChunk) {
         TPictureDecoders decoders;
         TBitmap bitmap;
         PictureTarget target =
-            sampled ? PictureTarget(bitmap, TilePictureSize) : PictureTarget(bitmap);
+            sampled ? PictureTarget(bitmap, TileStretch(1)) : PictureTarget(bitmap);
         target.SetStop(stop.signal);
         EXPECT_THROW(decoders.Decode(path, target), Abandoned);
         EXPECT_EQ(stop.after, 1);

@@ -9,6 +9,17 @@
 
 namespace pp::test {
 
+// A frame as a one-pixel outline is given: its lines stand at left and
+// left + width, so it covers (width + 1) x (height + 1) pixels.
+struct Outline {
+  int left, top, width, height;
+};
+
+// The rectangle such an outline covers, as a tile's layout gives it.
+inline Rect Covered(const Outline& o) {
+  return {o.left, o.top, o.left + o.width + 1, o.top + o.height + 1};
+}
+
 // Worked tiles: a picture's size, the sunken frame round it (inclusive) and
 // where the picture goes (half-open), as the layout rules give them.
 struct WorkedTile {
@@ -46,15 +57,28 @@ inline std::vector<Rgb> ExpectedTile(const Outline& frame, const Rect& picture, 
   return tile;
 }
 
-// "" when two 80 x 80 tiles are the same to the pixel, else where they
+// A tile with every pixel made a 2 x 2 block: what the drawing rules give at
+// twice the resolution for a picture whose layout doubles exactly (an even
+// scaled side at 96 dpi, which the finer resolution doubles).
+inline std::vector<Rgb> Doubled(const std::vector<Rgb>& tile, int side) {
+  std::vector<Rgb> doubled(tile.size() * 4);
+  for (int y = 0; y < 2 * side; ++y)
+    for (int x = 0; x < 2 * side; ++x)
+      doubled[size_t(y * 2 * side + x)] = tile[size_t(y / 2 * side + x / 2)];
+  return doubled;
+}
+
+// "" when two tiles are the same to the pixel, else where they
 // first differ.
-inline std::string FirstDifference(const std::vector<Rgb>& got, const std::vector<Rgb>& want) {
+inline std::string FirstDifference(const std::vector<Rgb>& got, const std::vector<Rgb>& want,
+                                   int side = 80) {
   if (got.size() != want.size())
     return "sizes differ: " + std::to_string(got.size()) + " pixels, not " +
            std::to_string(want.size());
   for (size_t i = 0; i < got.size(); ++i)
     if (!(got[i] == want[i]))
-      return "differs at " + std::to_string(i % 80) + "," + std::to_string(i / 80);
+      return "differs at " + std::to_string(i % size_t(side)) + "," +
+             std::to_string(i / size_t(side));
   return "";
 }
 

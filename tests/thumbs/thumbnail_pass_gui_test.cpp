@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/picker.h"
 #include "app/window_fixture.h"
@@ -129,6 +131,56 @@ TEST_F(ThumbnailPassTest, PassDisablesWindowCountsProgressIgnoresFolderChangesAn
   // The refused close was kept, not lost.
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); }));
   EXPECT_TRUE(box_.shown.empty());
+}
+
+// A folder seen again is listed from what the first visit kept, and the
+// window shows and does what it did then, up to the broken file's message.
+TEST_F(ThumbnailPassTest, AFolderSeenAgainShowsWhatItShowedTheFirstTime) {
+  std::string folder = PictureFolder("pics", {"a.bmp", "b.bmp", "c.bmp", "e.bmp"});
+  test::WriteText(folder + "/d.bmp", "this is no bitmap");
+  PictureFolder("other", {"z.bmp"});
+  // What files written just now give is not kept: their times tick coarsely.
+  std::this_thread::sleep_for(std::chrono::nanoseconds(TKeptPictures::kSettledNs) +
+                              std::chrono::milliseconds(100));
+  StartWindow();
+  struct Shown {
+    std::vector<int> progress, rows;
+    QStringList captions, messages;
+    std::vector<QImage> tiles;
+    std::vector<std::string> catalogue;
+  };
+  auto visit = [&] {
+    Pick("other");  // the progress bar starts from the same value
+    box_.shown.clear();
+    Shown shown;
+    auto progress = QObject::connect(form_->ProgressBar(), &QProgressBar::valueChanged,
+                                     [&](int value) { shown.progress.push_back(value); });
+    auto rows =
+        QObject::connect(form_->ListView1->model(), &QAbstractItemModel::rowsInserted,
+                         [&](const QModelIndex&, int first, int) { shown.rows.push_back(first); });
+    Pick("pics");
+    QObject::disconnect(progress);
+    QObject::disconnect(rows);
+    shown.captions = Captions(form_->ListView1);
+    shown.messages = box_.Texts();
+    for (int k = 0; k < form_->ImageList1->Count(); ++k)
+      shown.tiles.push_back(form_->ImageList1->At(k).toImage());
+    shown.catalogue = Catalogue();
+    return shown;
+  };
+  const Shown first = visit();
+  EXPECT_GE(form_->KeptPictures().Count(), 3u);
+  const Shown again = visit();
+  EXPECT_EQ(again.progress, first.progress);
+  EXPECT_EQ(again.rows, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(again.rows, first.rows);
+  EXPECT_EQ(again.captions, (QStringList{"a.bmp", "b.bmp", "c.bmp"}));
+  EXPECT_EQ(again.messages, QStringList{QString::fromStdString(test::kBmpNotValid + ".")});
+  EXPECT_EQ(again.messages, first.messages);
+  EXPECT_EQ(again.catalogue, first.catalogue);
+  ASSERT_EQ(again.tiles.size(), 3u);
+  EXPECT_TRUE(again.tiles == first.tiles);
+  EXPECT_EQ(ImageFiles->Current(), 3);  // the failing file, as after the first visit
 }
 
 TEST_F(ThumbnailPassTest, CorruptPictureEndsPassThereAndTheWindowIsRestoredBeforeTheBox) {

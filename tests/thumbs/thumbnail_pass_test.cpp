@@ -5,12 +5,16 @@
 // with the same message.
 #include "thumbs/thumbnail_pass.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/image_file_list.h"
@@ -19,6 +23,7 @@
 #include "support/messages.h"
 #include "support/pass_outcomes.h"
 #include "support/test_support.h"
+#include "thumbs/kept_pictures.h"
 #include "thumbs/tile.h"
 
 namespace pp {
@@ -40,14 +45,14 @@ struct Outcome {
   PixelBuffer tile;
 };
 
-Outcome WholeDecode(const std::string& path) {
+Outcome WholeDecode(const std::string& path, double scale = 1, Rgb face = kFace) {
   TJPEGImage jpeg;
   TGIFImage gif;
   TPNGObject png;
   TBitmap source, tile;
   std::string message = test::MessageOf([&] { DecodeByKind(path, jpeg, gif, png, source); });
   if (message != test::kNoError) return {message, {}};
-  DrawTile(tile, source, kFace);
+  DrawTile(tile, source, face, scale);
   return {"", tile.Pixels()};
 }
 
@@ -56,7 +61,7 @@ void ExpectSameAsWholeDecode(const std::vector<std::string>& paths,
   std::vector<test::PassOutcome> got = test::PassOutcomes(paths, options, kFace);
   ASSERT_EQ(got.size(), paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
-    Outcome want = WholeDecode(paths[i]);
+    Outcome want = WholeDecode(paths[i], options.scale);
     EXPECT_EQ(got[i].message, want.message) << paths[i];
     EXPECT_TRUE(got[i].tile == want.tile) << paths[i] << ": tiles differ";
   }
@@ -69,15 +74,28 @@ std::vector<std::string> SuiteFolders() {
   return {folders.begin(), folders.end()};
 }
 
+TThumbnailPass::Options AtScale(double scale) {
+  TThumbnailPass::Options options;
+  options.scale = scale;
+  return options;
+}
+
+// At twice the resolution the pass samples four times the pixels, and
+// must still give what the whole decode stretched twice as far gives.
+constexpr double kScales[] = {1, 2};
+
 TEST(ThumbnailPass, EverySuiteFileGivesTheTileOrMessageOfTheWholeDecode) {
-  int files = 0;
-  for (const std::string& folder : SuiteFolders()) {
-    TImageFileList list;
-    list.ScanFolder(folder);
-    files += list.Count();
-    ExpectSameAsWholeDecode(list.Paths());
+  for (double scale : kScales) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    int files = 0;
+    for (const std::string& folder : SuiteFolders()) {
+      TImageFileList list;
+      list.ScanFolder(folder);
+      files += list.Count();
+      ExpectSameAsWholeDecode(list.Paths(), AtScale(scale));
+    }
+    EXPECT_GT(files, 500);
   }
-  EXPECT_GT(files, 500);
 }
 
 // The kinds of file the benchmarks time, at their sizes, and the shapes
@@ -155,7 +173,10 @@ TEST(ThumbnailPass, APhotoStoredTurnedGetsTheTileOfItsUprightPicture) {
 
 TEST_F(GeneratedCorpus, EveryFileGivesTheTileOfTheWholeDecode) {
   std::vector<std::string> paths = Write();
-  ExpectSameAsWholeDecode(paths);
+  for (double scale : kScales) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    ExpectSameAsWholeDecode(paths, AtScale(scale));
+  }
   for (const std::string& path : paths) EXPECT_TRUE(WholeDecode(path).message.empty()) << path;
 }
 
@@ -247,6 +268,157 @@ TEST_F(PassRun, TheFaceColourIsAskedForEachTile) {
         return true;
       });
   EXPECT_EQ(backgrounds, (std::vector<Rgb>{{100, 100, 100}, {110, 110, 110}, {120, 120, 120}}));
+}
+
+// A pass that keeps what files gave, run again over the same files: every
+// visit gives the tiles a decode gives, and only files that are new or
+// changed are decoded.
+struct Visit {
+  std::vector<PixelBuffer> tiles;
+  std::vector<bool> kept;
+  std::string message;  // of the file that ended the visit
+};
+
+class KeptPass : public ::testing::Test {
+ protected:
+  Visit Run(const std::vector<std::string>& paths, Rgb face = kFace) {
+    Visit visit;
+    visit.message = test::MessageOf([&] {
+      pass_.Run(
+          paths, [face] { return face; },
+          [&](const PassTile& done) {
+            visit.tiles.push_back(done.tile.Pixels());
+            visit.kept.push_back(done.kept);
+            return true;
+          });
+    });
+    return visit;
+  }
+
+  static TThumbnailPass::Options Keeping(TKeptPictures& kept) {
+    TThumbnailPass::Options options;
+    options.kept = &kept;
+    return options;
+  }
+
+  // Files count as left alone at once, so that the tests need not wait.
+  TKeptPictures kept_{TKeptPictures::kBound, 0};
+  TThumbnailPass pass_{Keeping(kept_)};
+  test::TempDir dir_;
+};
+
+void ExpectTilesOfWholeDecode(const Visit& visit, const std::vector<std::string>& paths,
+                              double scale, Rgb face) {
+  ASSERT_EQ(visit.tiles.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i)
+    EXPECT_TRUE(visit.tiles[i] == WholeDecode(paths[i], scale, face).tile) << paths[i];
+}
+
+TEST_F(KeptPass, UnchangedFilesAreTakenFromMemoryAndGiveTheTilesOfTheirDecode) {
+  using namespace corpus;
+  std::vector<std::string> paths = {dir_ / "a.jpg", dir_ / "b.png", dir_ / "c.gif", dir_ / "d.bmp"};
+  WriteFile(paths[0], PhotoJpeg({.width = 1001, .height = 667, .orientation = 6}));
+  WriteFile(paths[1], PhotoPng({.width = 301, .height = 199, .channels = 4}));
+  WriteFile(paths[2], PhotoGif({.width = 333, .height = 501, .inset_frame = true}));
+  test::WriteSolidBmp(paths[3], 10, 6, {200, 0, 0});
+  const Rgb other_face{1, 2, 3};
+  const std::vector<bool> none(4, false), all(4, true);
+
+  Visit first = Run(paths);
+  EXPECT_EQ(first.kept, none);
+  ExpectTilesOfWholeDecode(first, paths, 1, kFace);
+  // The background is the one asked for now, not the first visit's.
+  Visit again = Run(paths, other_face);
+  EXPECT_EQ(again.kept, all);
+  ExpectTilesOfWholeDecode(again, paths, 1, other_face);
+  // Another screen's resolution samples the pictures afresh.
+  pass_.SetScale(2);
+  Visit finer = Run(paths);
+  EXPECT_EQ(finer.kept, none);
+  ExpectTilesOfWholeDecode(finer, paths, 2, kFace);
+  // A file new to the folder is the only one decoded.
+  paths.push_back(dir_ / "e.bmp");
+  test::WriteSolidBmp(paths[4], 6, 10, {0, 0, 200});
+  Visit grown = Run(paths);
+  EXPECT_EQ(grown.kept, (std::vector<bool>{true, true, true, true, false}));
+  ExpectTilesOfWholeDecode(grown, paths, 2, kFace);
+  EXPECT_EQ(kept_.Count(), 9u);
+}
+
+timespec ModifiedAt(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0);
+  return st.st_mtim;
+}
+
+// The same file rewritten in place with other pixels of the same size,
+// within the same second; the second time its modification time is even
+// put back to the very nanosecond, so that only its status-change time
+// tells.
+TEST_F(KeptPass, AFileRewrittenWithinTheSameSecondGetsANewTile) {
+  const std::string path = dir_ / "a.bmp";
+  for (bool time_put_back : {false, true}) {
+    SCOPED_TRACE(time_put_back ? "modification time put back" : "rewritten");
+    test::WriteSolidBmp(path, 10, 6, {200, 0, 0});
+    const timespec written = ModifiedAt(path);
+    const uint64_t size = std::filesystem::file_size(path);
+    Visit first = Run({path});
+    ASSERT_EQ(first.tiles.size(), 1u);
+    // Longer than a tick of the clock that file times come from.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    test::WriteSolidBmp(path, 10, 6, {0, 0, 200});
+    if (time_put_back) {
+      const timespec times[2] = {{0, UTIME_OMIT}, written};
+      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+      ASSERT_EQ(ModifiedAt(path).tv_nsec, written.tv_nsec);
+      ASSERT_EQ(ModifiedAt(path).tv_sec, written.tv_sec);
+    }
+    ASSERT_EQ(std::filesystem::file_size(path), size);
+    Visit second = Run({path});
+    EXPECT_EQ(second.kept, std::vector<bool>{false});
+    ExpectTilesOfWholeDecode(second, {path}, 1, kFace);
+    EXPECT_FALSE(second.tiles == first.tiles);
+  }
+}
+
+TEST_F(KeptPass, AFileThatFailedIsDecodedAgainAndFailsAgain) {
+  const std::vector<std::string> paths = {dir_ / "a.bmp", dir_ / "b.bmp", dir_ / "c.bmp"};
+  test::WriteSolidBmp(paths[0], 10, 6, {200, 0, 0});
+  test::WriteText(paths[1], "not a bitmap");
+  test::WriteSolidBmp(paths[2], 6, 10, {0, 200, 0});
+  for (int visit = 0; visit < 2; ++visit) {
+    Visit seen = Run(paths);
+    EXPECT_EQ(seen.message, test::kBmpReadError);
+    EXPECT_EQ(seen.kept, std::vector<bool>{visit == 1});
+  }
+  test::WriteSolidBmp(paths[1], 8, 8, {0, 0, 200});
+  Visit mended = Run(paths);
+  EXPECT_EQ(mended.message, test::kNoError);
+  ASSERT_EQ(mended.kept.size(), 3u);
+  EXPECT_TRUE(mended.kept[0]);
+  EXPECT_FALSE(mended.kept[1]);
+  ExpectTilesOfWholeDecode(mended, paths, 1, kFace);
+}
+
+// File times tick coarsely, so a file written just before a visit could be
+// written again unseen by its stamp: it is decoded again on the next visit.
+TEST(KeptPassSettling, AFileWrittenJustBeforeAVisitIsDecodedAgainNextTime) {
+  test::TempDir dir;
+  test::WriteSolidBmp(dir / "a.bmp", 10, 6, {200, 0, 0});
+  TKeptPictures kept;
+  TThumbnailPass::Options options;
+  options.kept = &kept;
+  TThumbnailPass pass(options);
+  std::vector<bool> seen;
+  for (int visit = 0; visit < 2; ++visit)
+    pass.Run(
+        {dir / "a.bmp"}, [] { return kFace; },
+        [&](const PassTile& done) {
+          seen.push_back(done.kept);
+          return true;
+        });
+  EXPECT_EQ(seen, (std::vector<bool>{false, false}));
+  EXPECT_EQ(kept.Count(), 0u);
 }
 
 }  // namespace

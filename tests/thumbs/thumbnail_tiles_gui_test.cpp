@@ -12,25 +12,13 @@ namespace pp {
 namespace {
 
 using test::RgbAt;
-using test::WindowTest;
 
 constexpr Rgb kWhite{255, 255, 255}, kGray{128, 128, 128};
 constexpr Rgb kFace{10, 200, 30}, kPicture{200, 20, 90};
 
-class ThumbnailTileTest : public WindowTest {
+class ThumbnailTileTest : public test::ButtonFaceTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    saved_palette_ = QApplication::palette();
-    QPalette palette = saved_palette_;
-    palette.setColor(QPalette::Button, QColor(kFace.r, kFace.g, kFace.b));
-    QApplication::setPalette(palette);
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    QApplication::setPalette(saved_palette_);
-  }
-  QPalette saved_palette_;
+  ThumbnailTileTest() : ButtonFaceTest(kFace) {}
 };
 
 TEST_F(ThumbnailTileTest, WorkedTilesReproduceToThePixel) {

@@ -113,6 +113,15 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  stamp = {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), ns(st.st_mtim),
+           ns(st.st_ctim)};
+  return true;
+}
+
 namespace {
 
 // Opens path for reading, refusing what is not a regular file without ever

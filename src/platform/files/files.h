@@ -27,6 +27,19 @@ std::vector<std::string> ListSubFolders(const std::string& folder);
 // True for an absolute path naming an existing directory (symlinks followed).
 bool DirectoryExists(const std::string& path);
 
+// What tells a file's content apart as far as the file system can: any
+// write or replacement changes one of these.
+struct FileStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;  // modification and status-change times
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the file path names now (symlinks followed); false when it
+// cannot be had, which reading the file will then report.
+bool ReadFileStamp(const std::string& path, FileStamp& stamp);
+
 // A picture file opened for reading, its bytes read as a decoder asks for
 // them (a little ahead, in large reads) into a region that takes memory only
 // where it was read. Anything that cannot be opened, or is not a regular

@@ -40,9 +40,15 @@ void TImage::SetStretch(bool on) {
   update();
 }
 
+// Stretched to the device pixels the control covers, so that a screen of
+// finer resolution shows the picture's own pixels instead of a coarser
+// stretch enlarged by the platform.
 const QImage& TImage::Rendered() {
-  QSize target = stretch_ ? size() : QSize(picture_.Width(), picture_.Height());
-  if (rendered_valid_ && rendered_.size() == target) return rendered_;
+  const qreal ratio = devicePixelRatioF();
+  const QSize logical = stretch_ ? size() : QSize(picture_.Width(), picture_.Height());
+  const QSize target = (QSizeF(logical) * ratio).toSize();
+  if (rendered_valid_ && rendered_.size() == target && rendered_.devicePixelRatio() == ratio)
+    return rendered_;
   if (target == QSize(picture_.Width(), picture_.Height())) {
     rendered_ = ToQImage(picture_);
   } else {
@@ -51,6 +57,7 @@ const QImage& TImage::Rendered() {
     TCanvas(scaled).StretchDraw({0, 0, target.width(), target.height()}, picture_);
     rendered_ = ToQImage(scaled);
   }
+  rendered_.setDevicePixelRatio(ratio);
   rendered_valid_ = true;
   return rendered_;
 }
@@ -63,7 +70,7 @@ void TImage::paintEvent(QPaintEvent*) {
   try {
     const QImage& image = Rendered();
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(QPointF(0, 0), image);
   } catch (const std::exception&) {
     rendered_valid_ = false;
   }

@@ -9,9 +9,10 @@ namespace pp {
 
 // Shows one picture, always opaque: at its natural size from the top left,
 // or with stretch on over the whole client area, sampled like every other
-// stretch in the program. The picture is its own: it takes the pixels over
-// from the bitmap it is given (or copies them), so that bitmap may be reused
-// at once. What is painted is converted once per size, not at every paint.
+// stretch in the program, in the screen's own device pixels. The picture is
+// its own: it takes the pixels over from the bitmap it is given (or copies
+// them), so that bitmap may be reused at once. What is painted is converted
+// once per size, not at every paint.
 class TImage : public QWidget {
  public:
   explicit TImage(QWidget* parent = nullptr);

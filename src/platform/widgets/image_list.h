@@ -7,14 +7,16 @@
 
 namespace pp {
 
-// The thumbnails both list views draw from: 80x80 pixmaps in the display's
-// format. Adding copies the tile, so the tile can be redrawn at once.
+// The thumbnails both list views draw from: pixmaps of 80x80 logical pixels,
+// drawn at the resolution of the screen they were made for. Adding copies
+// the tile, so the tile can be redrawn at once.
 class TImageList {
  public:
   static constexpr int kSide = 80;
 
-  // Appends a copy of the tile and returns its index.
-  int Add(const TBitmap& tile);
+  // Appends a copy of a tile drawn at ratio device pixels to the logical
+  // pixel and returns its index.
+  int Add(const TBitmap& tile, double ratio = 1);
   // Removes every image; the next one added gets index 0.
   void Clear() { images_.clear(); }
   int Count() const { return int(images_.size()); }
