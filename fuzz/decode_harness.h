@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,7 +8,8 @@
 #include "bitmap_invariants.h"
 #include "platform/codecs/picture_decoder.h"
 #include "platform/error.h"
-#include "thumbs/tile.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/picture_target.h"
 
 namespace pp::fuzz {
 
@@ -26,11 +28,33 @@ inline DecodeLimits FuzzLimits() {
   return limits;
 }
 
+// The size a thumbnail shows a picture at: its longer side 63 pixels, the
+// other in proportion, rounded down (to nothing for a thin enough picture).
+// Small pictures are stretched up and large ones sampled down, as on tiles.
+inline Size ThumbnailSize(int width, int height) {
+  constexpr int64_t kSide = 63;
+  const bool portrait = height >= width;
+  const int64_t longer = portrait ? height : width, shorter = portrait ? width : height;
+  const int scaled = int(shorter * kSide / longer);
+  return portrait ? Size{scaled, int(kSide)} : Size{int(kSide), scaled};
+}
+
+// Draws pixels stretched into size over face, as a tile shows its picture:
+// the marked transparent colour lets face through.
+inline void DrawStretched(TBitmap& out, const TBitmap& pixels, Size size, Rgb face) {
+  out.SetSize(size.width, size.height, 24);
+  TCanvas canvas(out);
+  canvas.brush_color = face;
+  canvas.FillRect({0, 0, size.width, size.height});
+  canvas.StretchDraw({0, 0, size.width, size.height}, pixels);
+}
+
 // Decodes the input twice with one decoder that lives across inputs, as a
 // pass reuses its decoders: into a whole picture and into the sample of it
 // that a thumbnail keeps. Both must fail alike, with a pp::Error that leaves
-// the bitmap empty, or both succeed with tiles identical to the pixel; the
-// whole picture must also pass check.
+// the bitmap empty, or both succeed, the sample exactly the thumbnail's size
+// and drawn identical to the pixel to the whole picture stretched; the whole
+// picture must also pass check.
 template <class Decoder, class CheckFormat>
 void DecodeBothWays(const uint8_t* data, size_t size, CheckFormat check) {
   static Decoder decoder = [] {
@@ -38,9 +62,9 @@ void DecodeBothWays(const uint8_t* data, size_t size, CheckFormat check) {
     d.SetLimits(FuzzLimits());
     return d;
   }();
-  static TBitmap whole, sampled, whole_tile, sampled_tile;
+  static TBitmap whole, sampled, whole_drawn, sampled_drawn;
   std::string failures[2];
-  PictureTarget targets[2] = {PictureTarget(whole), PictureTarget(sampled, TileStretch(1))};
+  PictureTarget targets[2] = {PictureTarget(whole), PictureTarget(sampled, ThumbnailSize)};
   for (int i = 0; i < 2; ++i) {
     try {
       decoder.Decode(data, size, targets[i]);
@@ -52,10 +76,13 @@ void DecodeBothWays(const uint8_t* data, size_t size, CheckFormat check) {
   Check(failures[0] == failures[1]);
   if (!failures[0].empty()) return;
   check(whole);
+  Size shown = whole.Empty() ? Size{} : ThumbnailSize(whole.Width(), whole.Height());
+  if (shown.width == 0 || shown.height == 0) shown = {};
+  Check(sampled.Width() == shown.width && sampled.Height() == shown.height);
   const Rgb face{240, 240, 240};
-  DrawTile(whole_tile, whole, face);
-  DrawSampledTile(sampled_tile, sampled, {whole.Width(), whole.Height()}, face);
-  Check(whole_tile.Pixels() == sampled_tile.Pixels());
+  DrawStretched(whole_drawn, whole, shown, face);
+  DrawStretched(sampled_drawn, sampled, shown, face);
+  Check(whole_drawn.Pixels() == sampled_drawn.Pixels());
 }
 
 }  // namespace pp::fuzz
