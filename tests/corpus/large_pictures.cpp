@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
-// jpeglib.h needs FILE declared first.
-#include <jpeglib.h>
 
 #include "corpus/picture_corpus.h"
 
@@ -79,37 +77,16 @@ void WritePlainPng(const std::string& path, int width, int height, int seed) {
 
 void WritePlainJpeg(const std::string& path, int width, int height, bool progressive, int seed) {
   File f(path);
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f.get());
-  c.image_width = JDIMENSION(width);
-  c.image_height = JDIMENSION(height);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 75, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  Bytes row = RampRow(width, seed);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
+  const Bytes row = RampRow(width, seed);
+  EncodeJpegToFile(f.get(), {.width = width, .height = height, .progressive = progressive},
+                   [&](int) { return row.data(); });
 }
 
 void WritePlainBmp(const std::string& path, int width, int height, int seed) {
   File f(path);
-  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-  const uint64_t size = 54 + uint64_t(stride) * uint64_t(height);
-  const Bytes head = BmpHeader(width, height, size);
+  const Bytes head = BmpHeader(width, height, 54 + uint64_t(BmpStride(width)) * uint64_t(height));
   f.Write(head.data(), head.size());
-  Bytes row = RampRow(width, seed);
-  for (size_t x = 0; x < size_t(width); ++x) std::swap(row[x * 3], row[x * 3 + 2]);
-  row.resize(stride, 0);
+  const Bytes row = BmpRow(RampRow(width, seed).data(), width);
   for (int y = 0; y < height; ++y) f.Write(row.data(), row.size());
 }
 

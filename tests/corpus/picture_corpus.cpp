@@ -3,12 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
-// jpeglib.h needs FILE declared first.
-#include <jpeglib.h>
 
 namespace pp::corpus {
 
@@ -82,18 +78,6 @@ void FilterRows(Bytes& out, const Bytes& pixels, int width, int bpp, int x0, int
 
 }  // namespace
 
-void Put32Be(Bytes& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
-void PngChunk(Bytes& out, const char* type, const Bytes& data) {
-  Put32Be(out, uint32_t(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  Put32Be(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
-}
-
 Bytes ExifOrientationPayload(int orientation) {
   // TIFF header "II*\0" with IFD0 at 8; one entry: tag 0x0112, SHORT, count
   // 1, the value; no next IFD.
@@ -104,38 +88,18 @@ Bytes ExifOrientationPayload(int orientation) {
 
 Bytes PhotoJpeg(const JpegRecipe& recipe) {
   const int components = recipe.gray ? 1 : recipe.cmyk ? 4 : 3;
-  Bytes samples = Samples(recipe.width, recipe.height, components, recipe.seed);
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long out_size = 0;
-  jpeg_mem_dest(&c, &out, &out_size);
-  c.image_width = JDIMENSION(recipe.width);
-  c.image_height = JDIMENSION(recipe.height);
-  c.input_components = components;
-  c.in_color_space = recipe.gray ? JCS_GRAYSCALE : recipe.cmyk ? JCS_CMYK : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, recipe.quality, TRUE);
-  c.comp_info[0].h_samp_factor = recipe.h_sampling;
-  c.comp_info[0].v_samp_factor = recipe.v_sampling;
-  if (recipe.progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  if (recipe.orientation != 1) {
-    const Bytes exif = ExifOrientationPayload(recipe.orientation);
-    jpeg_write_marker(&c, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
-  }
-  const size_t stride = size_t(recipe.width) * size_t(components);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = samples.data() + size_t(c.next_scanline) * stride;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes bytes(out, out + out_size);
-  std::free(out);
-  return bytes;
+  JpegEncoding e{.width = recipe.width,
+                 .height = recipe.height,
+                 .space = recipe.gray   ? JCS_GRAYSCALE
+                          : recipe.cmyk ? JCS_CMYK
+                                        : JCS_RGB,
+                 .components = components,
+                 .progressive = recipe.progressive,
+                 .quality = recipe.quality,
+                 .h_sampling = recipe.h_sampling,
+                 .v_sampling = recipe.v_sampling};
+  if (recipe.orientation != 1) e.exif = ExifOrientationPayload(recipe.orientation);
+  return EncodeJpeg(e, Samples(recipe.width, recipe.height, components, recipe.seed));
 }
 
 Bytes PhotoPng(const PngRecipe& recipe) {
@@ -280,45 +244,14 @@ Bytes PhotoGif(const GifRecipe& recipe) {
   return out;
 }
 
-Bytes BmpHeader(int width, int height, uint64_t file_size, uint32_t image_size) {
-  Bytes head(54, 0);
-  auto put32 = [&](size_t at, uint64_t v) {
-    for (int i = 0; i < 4; ++i) head[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  head[0] = 'B';
-  head[1] = 'M';
-  put32(2, file_size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(width));
-  put32(22, uint32_t(height));
-  head[26] = 1;
-  head[28] = 24;
-  put32(34, image_size);
-  return head;
-}
-
 Bytes PhotoBmp(int width, int height, int seed) {
-  Bytes rgb = Samples(width, height, 3, seed);
-  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-  Bytes out = BmpHeader(width, height, 54 + stride * size_t(height));
-  out.resize(54 + stride * size_t(height), 0);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = &out[54 + size_t(height - 1 - y) * stride];
-    const uint8_t* in = &rgb[size_t(y) * size_t(width) * 3];
-    for (int x = 0; x < width; ++x, in += 3, row += 3) {
-      row[0] = in[2];
-      row[1] = in[1];
-      row[2] = in[0];
-    }
+  const Bytes rgb = Samples(width, height, 3, seed);
+  Bytes out = BmpHeader(width, height, 54 + BmpStride(width) * size_t(height));
+  for (int y = height - 1; y >= 0; --y) {
+    const Bytes row = BmpRow(&rgb[size_t(y) * size_t(width) * 3], width);
+    out.insert(out.end(), row.begin(), row.end());
   }
   return out;
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace pp::corpus

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "corpus/writers.h"
+
 // Generated pictures in every format the program reads, for the benchmarks
 // and for the tests that hold the thumbnail pass to the whole decode. The
 // content looks enough like a photograph (smooth shading, edges, grain) that
 // the encoders and decoders do the work they do on real files. Everything is
 // deterministic: the same arguments give the same bytes.
 namespace pp::corpus {
-
-using Bytes = std::vector<uint8_t>;
 
 struct JpegRecipe {
   int width = 4000, height = 3000;
@@ -43,22 +43,11 @@ struct GifRecipe {
 };
 Bytes PhotoGif(const GifRecipe& recipe);
 
-// Appends v in big-endian order, as PNG writes its numbers.
-void Put32Be(Bytes& out, uint32_t v);
-// Appends a PNG chunk: length, type, data and the CRC of type and data.
-void PngChunk(Bytes& out, const char* type, const Bytes& data);
-
 // The payload of an APP1 segment: "Exif\0\0", a little-endian TIFF header
 // and IFD0 holding the orientation tag alone.
 Bytes ExifOrientationPayload(int orientation);
 
-// The 54 bytes that start an uncompressed 24-bit bitmap file with its rows
-// bottom up; the fields that give sizes say what the caller passes.
-Bytes BmpHeader(int width, int height, uint64_t file_size, uint32_t image_size = 0);
-
 // 24 bits per pixel, bottom-up.
 Bytes PhotoBmp(int width, int height, int seed);
-
-void WriteFile(const std::string& path, const Bytes& bytes);
 
 }  // namespace pp::corpus

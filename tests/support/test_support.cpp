@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "corpus/picture_corpus.h"
 
@@ -16,15 +15,20 @@ std::string TestData(const std::string& relative) {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) ADD_FAILURE() << "cannot read " << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    return corpus::ReadFile(path);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+    return {};
+  }
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) ADD_FAILURE() << "cannot write " << path;
+  try {
+    corpus::WriteFile(path, bytes);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -33,18 +37,19 @@ void WriteText(const std::string& path, const std::string& text) {
 
 void WriteBmp(const std::string& path, int width, int height,
               const std::function<Rgb(int, int)>& colour) {
-  int stride = (width * 3 + 3) / 4 * 4;
-  uint32_t data_size = uint32_t(stride * height), file_size = 54 + data_size;
-  std::vector<uint8_t> bytes = corpus::BmpHeader(width, height, file_size, data_size);
-  bytes.resize(file_size, 0);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = bytes.data() + 54 + size_t(height - 1 - y) * size_t(stride);
+  const size_t data_size = corpus::BmpStride(width) * size_t(height);
+  std::vector<uint8_t> bytes =
+      corpus::BmpHeader(width, height, 54 + data_size, uint32_t(data_size));
+  std::vector<uint8_t> rgb(size_t(width) * 3);
+  for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
-      Rgb c = colour(x, y);
-      row[3 * x] = c.b;
-      row[3 * x + 1] = c.g;
-      row[3 * x + 2] = c.r;
+      const Rgb c = colour(x, y);
+      rgb[size_t(x) * 3] = c.r;
+      rgb[size_t(x) * 3 + 1] = c.g;
+      rgb[size_t(x) * 3 + 2] = c.b;
     }
+    const std::vector<uint8_t> row = corpus::BmpRow(rgb.data(), width);
+    bytes.insert(bytes.end(), row.begin(), row.end());
   }
   WriteBytes(path, bytes);
 }

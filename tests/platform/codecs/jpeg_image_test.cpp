@@ -13,6 +13,7 @@
 //
 #include <jerror.h>
 
+#include "corpus/writers.h"
 #include "platform/codecs/jpeg_image.h"
 #include "platform/error.h"
 #include "support/jpeg_messages.h"
@@ -25,50 +26,17 @@ namespace {
 using test::JpegError;
 using test::MessageOf;
 
-struct Encoding {
-  J_COLOR_SPACE space = JCS_RGB;
-  int components = 3;
-  bool progressive = false;
-  bool arithmetic = false;
-  bool adobe_marker = true;  // for CMYK
-  const jpeg_scan_info* scans = nullptr;
-  int scan_count = 0;
-};
+using Encoding = corpus::JpegEncoding;
 
 // Encodes samples (interleaved, top row first) at quality 100 without
 // chroma subsampling, so the decoded picture stays close to them.
 std::vector<uint8_t> Encode(int width, int height, const std::vector<uint8_t>& samples,
-                            const Encoding& e) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long out_size = 0;
-  jpeg_mem_dest(&c, &out, &out_size);
-  c.image_width = JDIMENSION(width);
-  c.image_height = JDIMENSION(height);
-  c.input_components = e.components;
-  c.in_color_space = e.space;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  for (int i = 0; i < c.num_components; ++i)
-    c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-  if (e.space == JCS_CMYK) c.write_Adobe_marker = e.adobe_marker;
-  if (e.progressive) jpeg_simple_progression(&c);
-  if (e.scans) c.scan_info = e.scans, c.num_scans = e.scan_count;
-  c.arith_code = e.arithmetic;
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(samples.data()) +
-                   size_t(c.next_scanline) * size_t(width) * size_t(e.components);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> bytes(out, out + out_size);
-  std::free(out);
-  return bytes;
+                            Encoding e) {
+  e.width = width;
+  e.height = height;
+  e.quality = 100;
+  e.h_sampling = e.v_sampling = 1;
+  return corpus::EncodeJpeg(e, samples);
 }
 
 // A smooth picture that JPEG keeps well: gradients in every channel.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "corpus/writers.h"
 #include "platform/codecs/png_format.h"
 #include "platform/codecs/png_object.h"
 #include "platform/error.h"
@@ -24,9 +25,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put32(Bytes& b, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
-}
+using corpus::Put32Be;
 
 Bytes Deflate(const Bytes& raw) {
   uLongf size = compressBound(uLong(raw.size()));
@@ -42,19 +41,15 @@ struct Png {
   Bytes bytes = Bytes(std::begin(kSignature), std::end(kSignature));
 
   Png& Chunk(const std::string& type, const Bytes& data, bool good_crc = true) {
-    Put32(bytes, uint32_t(data.size()));
-    size_t start = bytes.size();
-    bytes.insert(bytes.end(), type.begin(), type.end());
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    uint32_t crc = uint32_t(crc32(0, bytes.data() + start, uInt(bytes.size() - start)));
-    Put32(bytes, good_crc ? crc : crc ^ 1);
+    corpus::PngChunk(bytes, type.c_str(), data);
+    if (!good_crc) bytes.back() ^= 1;
     return *this;
   }
   Png& Header(uint32_t w, uint32_t h, uint8_t depth, uint8_t colour, uint8_t interlace = 0,
               uint8_t compression = 0, uint8_t filter = 0) {
     Bytes d;
-    Put32(d, w);
-    Put32(d, h);
+    Put32Be(d, w);
+    Put32Be(d, h);
     d.insert(d.end(), {depth, colour, compression, filter, interlace});
     return Chunk("IHDR", d);
   }
@@ -179,8 +174,8 @@ Bytes LongCorruptStream() {
 
 Bytes LongHeader(uint32_t w, uint32_t h, uint8_t depth, uint8_t colour) {
   Bytes d;
-  Put32(d, w);
-  Put32(d, h);
+  Put32Be(d, w);
+  Put32Be(d, h);
   d.insert(d.end(), {depth, colour, 0, 0, 0});
   d.resize(kLong, 0xEE);
   return d;
@@ -356,7 +351,7 @@ TEST(PngDecoderTest, SixteenBitKeyMatchesAllSixteenBits) {
 
 Bytes Gamma(uint32_t value) {
   Bytes b;
-  Put32(b, value);
+  Put32Be(b, value);
   return b;
 }
 
