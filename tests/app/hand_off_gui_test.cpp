@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "upload/upload_fixture.h"
+#include "app/upload_fixture.h"
 
 namespace pp {
 namespace {

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "upload/upload_fixture.h"
+#include "app/upload_fixture.h"
 
 namespace pp {
 namespace {
