@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "corpus/jpeg_encoder.h"
 #include "corpus/picture_corpus.h"
 
 namespace pp::corpus {

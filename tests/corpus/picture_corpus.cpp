@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "corpus/jpeg_encoder.h"
+
 namespace pp::corpus {
 
 namespace {

@@ -13,7 +13,7 @@
 //
 #include <jerror.h>
 
-#include "corpus/writers.h"
+#include "corpus/jpeg_encoder.h"
 #include "platform/codecs/jpeg_image.h"
 #include "platform/error.h"
 #include "support/jpeg_messages.h"
