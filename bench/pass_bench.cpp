@@ -16,9 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,11 +40,6 @@ using Tiles = std::vector<pp::PixelBuffer>;
 
 constexpr pp::Rgb kFace{240, 240, 240};
 constexpr int kRounds = 5;
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Times a and b in turn after one warm-up of each; returns the medians.
 std::pair<double, double> Alternate(const std::function<void()>& a,
@@ -153,7 +146,7 @@ Tiles RunLoop(const std::vector<std::string>& paths, const Format& format) {
   Tiles tiles;
   pp::TBitmap picture, tile;
   for (const std::string& path : paths) {
-    format.whole(ReadFile(path), picture);
+    format.whole(pp::corpus::ReadFile(path), picture);
     pp::DrawTile(tile, picture, kFace);
     tiles.push_back(tile.Pixels());
   }
@@ -186,7 +179,7 @@ void ComparePassWithLoop(const fs::path& folder, const Format& format) {
 // each file read as the loops read it.
 void HuffmanOnly(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
-    const Bytes file = ReadFile(path);
+    const Bytes file = pp::corpus::ReadFile(path);
     ReferenceJpeg jpeg(file);
     jpeg_read_coefficients(&jpeg.c);
   }
