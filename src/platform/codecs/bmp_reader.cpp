@@ -7,7 +7,6 @@
 
 #include "platform/codecs/bmp_header.h"
 #include "platform/error.h"
-#include "platform/files/files.h"
 #include "platform/graphics/picture_target.h"
 
 namespace pp {
@@ -257,7 +256,7 @@ void BmpDecoder::Run(ByteSource& in, PictureTarget& target) {
     return;
   }
   BmpHeader h = ReadBmpHeader(in);
-  target.Begin(h.width, h.height, h.bpp <= 8 ? h.bpp : 24, Limits().max_pixels);
+  target.Begin(h.width, h.height, h.bpp <= 8 ? h.bpp : 24, Budget().max_pixels);
   target.Bitmap().Palette() = std::move(h.palette);
   if (h.width == 0 || h.height == 0) return;  // no rows to fill
   PixelSource src{in, h.pixel_offset, in.Size() - h.pixel_offset,
@@ -272,19 +271,6 @@ void BmpDecoder::Run(ByteSource& in, PictureTarget& target) {
   } else {
     ReadRows(src, h, target);
   }
-}
-
-void LoadBitmapFile(const std::string& path, TBitmap& bitmap) {
-  FileSource in(path);
-  BmpDecoder decoder;
-  PictureTarget target(bitmap);
-  decoder.Decode(in, target);
-}
-
-void ReadBitmapData(const uint8_t* data, size_t size, TBitmap& bitmap) {
-  BmpDecoder decoder;
-  PictureTarget target(bitmap);
-  decoder.Decode(data, size, target);
 }
 
 }  // namespace pp

@@ -17,7 +17,7 @@ constexpr const char* kLoopApplications[] = {"NETSCAPE2.0", "ANIMEXTS1.0"};
 
 bool IsLoopApplication(const uint8_t* id) {
   for (const char* name : kLoopApplications)
-    if (std::memcmp(id, name, Limits::kApplicationBytes) == 0) return true;
+    if (std::memcmp(id, name, Sizes::kApplicationBytes) == 0) return true;
   return false;
 }
 
@@ -29,7 +29,7 @@ bool HasSignature(ByteSource& in, size_t at) {
 // Where an index beyond the colour table points: one added black entry, or
 // the darkest entry when a full table leaves no room for it.
 uint8_t BeyondTableIndex(const std::vector<Rgb>& table) {
-  if (table.size() < Limits::kMaxColors) return uint8_t(table.size());
+  if (table.size() < Sizes::kMaxColors) return uint8_t(table.size());
   auto darkness = [](const Rgb& c) { return int(c.r) + c.g + c.b; };
   auto darkest = std::min_element(table.begin(), table.end(), [&](const Rgb& a, const Rgb& b) {
     return darkness(a) < darkness(b);
@@ -71,11 +71,11 @@ void Parser::Parse() {
 
 void Parser::ReadHeader() {
   if (!HasSignature(in_, 0)) {
-    if (!HasSignature(in_, Limits::kSignaturePrefix)) Fail(Fault::kSignature);
-    pos_ = Limits::kSignaturePrefix;
+    if (!HasSignature(in_, Sizes::kSignaturePrefix)) Fail(Fault::kSignature);
+    pos_ = Sizes::kSignaturePrefix;
   }
-  Take(Limits::kHeaderBytes);
-  const uint8_t* screen = Take(Limits::kScreenBytes);
+  Take(Sizes::kHeaderBytes);
+  const uint8_t* screen = Take(Sizes::kScreenBytes);
   screen_width_ = ReadLe16(screen);
   screen_height_ = ReadLe16(screen + 2);
   CheckPictureSize(screen_width_, screen_height_, limits_.max_pixels);
@@ -113,18 +113,18 @@ Parser::State Parser::ReadExtension() {
 }
 
 void Parser::ReadApplication() {
-  if (Byte() != Limits::kApplicationBytes) Fail(Fault::kApplicationSize);
-  const uint8_t* id = Take(Limits::kApplicationBytes);
+  if (Byte() != Sizes::kApplicationBytes) Fail(Fault::kApplicationSize);
+  const uint8_t* id = Take(Sizes::kApplicationBytes);
   if (IsLoopApplication(id)) {
     uint8_t length = Byte();
-    if (length < Limits::kLoopBlockBytes) Fail(Fault::kLoopBlock);
+    if (length < Sizes::kLoopBlockBytes) Fail(Fault::kLoopBlock);
     Take(length);
   }
   SkipSubBlocks();
 }
 
 Parser::State Parser::ReadImage() {
-  uint8_t descriptor[Limits::kDescriptorBytes];
+  uint8_t descriptor[Sizes::kDescriptorBytes];
   std::memcpy(descriptor, Take(sizeof descriptor), sizeof descriptor);
   std::vector<Rgb> local = ReadColorTable(descriptor[8]);
   const std::vector<Rgb>& table = local.empty() ? global_ : local;
@@ -132,7 +132,7 @@ Parser::State Parser::ReadImage() {
   if (first && table.empty()) Fail(Fault::kNoColorTable);
   has_frame_ = true;
   int min_code_size = in_.At(pos_, 1) ? Byte() : 0;
-  if (min_code_size > Limits::kMaxMinCodeSize) Fail(Fault::kCorruptData);
+  if (min_code_size > Sizes::kMaxMinCodeSize) Fail(Fault::kCorruptData);
   SubBlocks data(in_, pos_);
   if (first) {
     ShowFirstFrame(descriptor, table, min_code_size, data);
