@@ -62,11 +62,8 @@ void Parser::Parse() {
   }
   if (has_frame_) return;
   if (global_.empty()) Fail(Fault::kNoColorTable);
-  target_.Begin(screen_width_, screen_height_, 24, limits_.max_pixels);
-  if (target_.Sampled())
-    PaintWhiteScreen(target_);
-  else
-    target_.Bitmap().LeaveRowsUnwritten(0xFF);
+  // A screen without any frame: white all over.
+  target_.Begin(screen_width_, screen_height_, 24, limits_.max_pixels, 0xFF);
 }
 
 void Parser::ReadHeader() {
@@ -145,8 +142,8 @@ Parser::State Parser::ReadImage() {
   return complete ? State::kBlock : State::kDone;
 }
 
-// A whole picture starts with every row unwritten: white, or index 0 when
-// the frame fills the screen; rows the frame's data reaches are written.
+// Rows the frame does not reach are blank: white, or index 0 when the frame
+// fills the screen.
 void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& table,
                             int min_code_size, SubBlocks& data) {
   FrameGeometry g{screen_width_, screen_height_};
@@ -156,8 +153,8 @@ void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& t
   g.top = g.whole_screen ? 0 : std::min<int>(ReadLe16(descriptor + 2), screen_height_);
   g.width = std::min(frame_width, screen_width_ - g.left);
   g.height = std::min(frame_height, screen_height_ - g.top);
-  target_.Begin(screen_width_, screen_height_, g.whole_screen ? 8 : 24, limits_.max_pixels);
-  if (!target_.Sampled()) target_.Bitmap().LeaveRowsUnwritten(g.whole_screen ? 0 : 0xFF);
+  target_.Begin(screen_width_, screen_height_, g.whole_screen ? 8 : 24, limits_.max_pixels,
+                g.whole_screen ? 0 : 0xFF);
   if (g.whole_screen) target_.Bitmap().Palette() = table;
 
   LiteralMap map{int(table.size()), BeyondTableIndex(table)};

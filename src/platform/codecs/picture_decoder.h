@@ -48,6 +48,7 @@ class PictureDecoder {
     try {
       Run(in, target);
       in.ThrowIfReadFailed();
+      target.Finish();
     } catch (...) {
       target.Bitmap().Clear();
       in.ThrowIfReadFailed();
