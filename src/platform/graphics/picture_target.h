@@ -62,7 +62,6 @@ class PictureTarget {
   // The upright picture's own size, whatever the bitmap holds.
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool Sampled() const { return bool(stretch_); }
   TBitmap& Bitmap() { return bitmap_; }
 
   // The first stored row at or after y that the target keeps; at least the
@@ -76,6 +75,7 @@ class PictureTarget {
   void EndRow(int y, int x0 = 0, int dx = 1);
 
  private:
+  bool Sampled() const { return bool(stretch_); }
   // One pixel of the sampled bitmap and the stored pixel it shows.
   struct Sample {
     int stored_y, stored_x;
