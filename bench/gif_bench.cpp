@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/codecs/gif_image.h"
+#include "platform/codecs/gif_decoder.h"
 #include "reference_readers.h"
 
 namespace {
@@ -78,9 +78,12 @@ void DecodeWithGiflib(const Bytes& file, Bytes& pixels) {
 }
 
 void DecodeWithOurs(const Bytes& file, pp::TBitmap& bitmap) {
-  pp::TGIFImage gif;
-  gif.LoadFromData(file.data(), file.size());
-  gif.AssignTo(bitmap);
+  // A fresh picture each time, as the preview's bitmap takes over a new one.
+  pp::GifDecoder gif;
+  pp::TBitmap picture;
+  pp::PictureTarget whole(picture);
+  gif.Decode(file.data(), file.size(), whole);
+  bitmap = std::move(picture);
 }
 
 // Best of several runs, in milliseconds.

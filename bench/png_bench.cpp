@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/codecs/png_object.h"
+#include "platform/codecs/png_decoder.h"
 #include "reference_readers.h"
 
 namespace {
@@ -110,13 +110,14 @@ int main() {
   double worst = 0;
   for (const Picture& p : pictures) {
     const Bytes file = Encode(p);
-    pp::TPNGObject ours;
-    pp::TBitmap bitmap;
+    pp::PngDecoder ours;
     Bytes reference;
     Timing t = Time(
         [&] {
-          ours.LoadFromData(file.data(), file.size());
-          ours.AssignTo(bitmap);
+          // A fresh picture each time, as the preview's bitmap takes over a new one.
+          pp::TBitmap bitmap;
+          pp::PictureTarget whole(bitmap);
+          ours.Decode(file.data(), file.size(), whole);
         },
         [&] { DecodeWithLibpng(file, reference); });
     const double ours_ms = t.ours_ms, libpng_ms = t.libpng_ms;

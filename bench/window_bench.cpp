@@ -26,7 +26,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "catalogue/image_file_list.h"
-#include "catalogue/loaders.h"
+#include "catalogue/picture_decoders.h"
 #include "corpus/picture_corpus.h"
 #include "thumbs/kept_pictures.h"
 #include "thumbs/thumbnail_pass.h"
@@ -190,10 +190,11 @@ void Generate(const fs::path& desktop, const std::string& only) {
 }
 
 double PlainDecode(const std::string& path) {
-  pp::TJPEGImage jpeg;
+  pp::TPictureDecoders decoders;
   pp::TBitmap bitmap;
+  pp::PictureTarget whole(bitmap);
   Clock::time_point start = Clock::now();
-  pp::LoadJpeg(path, jpeg, bitmap);
+  decoders.Decode(path, whole);
   return MsSince(start);
 }
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "catalogue/loaders.h"
+#include "catalogue/picture_decoders.h"
 #include "tools/ppm.h"
 
 int main(int argc, char** argv) {
@@ -14,11 +14,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    pp::TJPEGImage jpeg;
-    pp::TGIFImage gif;
-    pp::TPNGObject png;
     pp::TBitmap bitmap;
-    pp::DecodeByKind(argv[1], jpeg, gif, png, bitmap);
+    pp::PictureTarget whole(bitmap);
+    pp::TPictureDecoders().Decode(argv[1], whole);
     std::printf("%dx%d %d", bitmap.Width(), bitmap.Height(), bitmap.Bpp());
     if (bitmap.Transparent()) {
       pp::Rgb c = bitmap.TransparentColor();

@@ -180,10 +180,8 @@ void TForm1::FormCreate(QObject*) {
   TThumbnailPass::Options pass;
   pass.kept = FKeptPictures.get();
   FThumbPass = std::make_unique<TThumbnailPass>(pass);
-  FPreviewGif = std::make_unique<TGIFImage>();
   FPreviewSource = std::make_unique<TBitmap>();
-  FPreviewJpeg = std::make_unique<TJPEGImage>();
-  FPreviewPng = std::make_unique<TPNGObject>();
+  FPreviewDecoders = std::make_unique<TPictureDecoders>();
   ImageList1->Clear();
   ListView1->SetLargeImages(ImageList1);
   ListView2->SetLargeImages(ImageList1);
@@ -202,9 +200,7 @@ void TForm1::FormDestroy(QObject*) {
   delete ImageFiles;
   ImageFiles = nullptr;
   FPreviewSource.reset();
-  FPreviewJpeg.reset();
-  FPreviewGif.reset();
-  FPreviewPng.reset();
+  FPreviewDecoders.reset();
   delete FProgressBar;
   FProgressBar = nullptr;
 }

@@ -14,9 +14,7 @@
 
 #include "app/form2.h"
 #include "catalogue/image_file_list.h"
-#include "platform/codecs/gif_image.h"
-#include "platform/codecs/jpeg_image.h"
-#include "platform/codecs/png_object.h"
+#include "catalogue/picture_decoders.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/image_list.h"
@@ -108,10 +106,9 @@ class TForm1 : public QWidget {
   // with its decoders, decode bitmaps and tile.
   std::unique_ptr<TKeptPictures> FKeptPictures;
   std::unique_ptr<TThumbnailPass> FThumbPass;
+  // The preview's own decoders, never those of the pass, and its target.
   std::unique_ptr<TBitmap> FPreviewSource;
-  std::unique_ptr<TGIFImage> FPreviewGif;
-  std::unique_ptr<TPNGObject> FPreviewPng;
-  std::unique_ptr<TJPEGImage> FPreviewJpeg;
+  std::unique_ptr<TPictureDecoders> FPreviewDecoders;
   // The file the latest selection event would show; none when it hid the
   // preview or asked for nothing.
   std::optional<std::string> FPreviewAsked;

@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "app/form1.h"
-#include "catalogue/loaders.h"
+#include "catalogue/picture_decoders.h"
 #include "thumbs/preview_placement.h"
 
 namespace pp {
@@ -64,7 +64,8 @@ void TForm1::ShowAskedPreview() {
 void TForm1::ShowPreview(const std::string& path) {
   Image1->hide();
   if (preview_decode_watch) preview_decode_watch(path);
-  DecodeByKind(path, *FPreviewJpeg, *FPreviewGif, *FPreviewPng, *FPreviewSource);
+  PictureTarget whole(*FPreviewSource);
+  FPreviewDecoders->Decode(path, whole);
   Image1->TakePicture(*FPreviewSource);
   const TBitmap& picture = Image1->Picture();
   PreviewPlacement place =

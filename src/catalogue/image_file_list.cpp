@@ -1,31 +1,13 @@
 #include "catalogue/image_file_list.h"
 
-#include <array>
 #include <optional>
 
+#include "catalogue/picture_kinds.h"
 #include "platform/error.h"
 #include "platform/files/file_paths.h"
 #include "platform/files/files.h"
 
 namespace pp {
-
-std::string LowerExtension(const std::string& name) {
-  size_t slash = name.rfind('/');
-  size_t start = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot < start) return "";
-  std::string ext = name.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return ext;
-}
-
-bool IsJpegFile(const std::string& name) {
-  std::string ext = LowerExtension(name);
-  return ext == ".jpg" || ext == ".jpeg";
-}
-bool IsGifFile(const std::string& name) { return LowerExtension(name) == ".gif"; }
-bool IsPngFile(const std::string& name) { return LowerExtension(name) == ".png"; }
 
 void TImageFileList::Clear() {
   FFiles.clear();
@@ -35,18 +17,9 @@ void TImageFileList::Clear() {
 void TImageFileList::AddFile(const std::string& path) { FFiles.push_back(path); }
 
 void TImageFileList::ScanFolder(const std::string& folder) {
-  static const std::array<const char*, 5> kPictureExtensions = {".bmp", ".jpg", ".jpeg", ".gif",
-                                                                ".png"};
   Clear();
-  for (const std::string& name : ListFolderEntries(folder)) {
-    std::string ext = LowerExtension(name);
-    for (const char* wanted : kPictureExtensions) {
-      if (ext == wanted) {
-        AddFile(folder + "/" + name);
-        break;
-      }
-    }
-  }
+  for (const std::string& name : ListFolderEntries(folder))
+    if (PictureKindOf(name)) AddFile(folder + "/" + name);
 }
 
 const std::string& TImageFileList::At(int index) const {

@@ -6,13 +6,6 @@
 
 namespace pp {
 
-// Lower-cased extension of the last path component, dot included; "" when
-// the name has no dot. Only A-Z are folded.
-std::string LowerExtension(const std::string& name);
-bool IsJpegFile(const std::string& name);
-bool IsGifFile(const std::string& name);
-bool IsPngFile(const std::string& name);
-
 // The picture files of the current folder, in the order they were added, and
 // a current index. Entry i always describes item i of the file list.
 class TImageFileList {

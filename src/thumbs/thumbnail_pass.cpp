@@ -9,8 +9,10 @@
 #include <thread>
 #include <utility>
 
-#include "catalogue/loaders.h"
+#include "catalogue/picture_decoders.h"
+#include "platform/stop_signal.h"
 #include "thumbs/kept_pictures.h"
+#include "thumbs/memory_gate.h"
 #include "thumbs/tile.h"
 
 namespace pp {
@@ -31,6 +33,23 @@ constexpr int64_t kMemorySlack = int64_t(32) << 20;
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Decodes path into target once what it holds fits beside the other
+// threads' files, its large buffers taken from the gate; throws Abandoned
+// when the pass ends while it waits.
+void DecodeWithin(MemoryGate& gate, TPictureDecoders& decoders, const std::string& path,
+                  PictureTarget& target) {
+  decoders.Open(path, target, gate);
+  const WorkingMemory need = decoders.Estimate();
+  if (!gate.Enter(need)) throw Abandoned();
+  try {
+    decoders.Decode(target);
+  } catch (...) {
+    gate.Leave(need.working_bytes);
+    throw;
+  }
+  gate.Leave(need.working_bytes);
 }
 
 // What a worker made of one file: the sampled picture or the failure.
@@ -137,7 +156,7 @@ class Crew {
       if (!made.kept) {
         PictureTarget target(made.sampled, TileStretch(scale_));
         target.SetStop(stop);
-        decoders.Decode(path, target, &gate_);
+        DecodeWithin(gate_, decoders, path, target);
         made.picture = {target.Width(), target.Height()};
         if (stamped) kept_->Keep(key, now, made.sampled, made.picture);
       }

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "app/window_fixture.h"
-#include "catalogue/loaders.h"
+#include "catalogue/picture_decoders.h"
 #include "corpus/picture_corpus.h"
 #include "platform/graphics/canvas.h"
 #include "support/preview_placements.h"
@@ -24,11 +24,9 @@ constexpr Rgb kFace{10, 200, 30}, kPicture{200, 20, 90};
 Rgb Pattern(int x, int y) { return {uint8_t(x * 37), uint8_t(y * 53), uint8_t((x + y) * 11)}; }
 
 TBitmap WholeDecode(const std::string& path) {
-  TJPEGImage jpeg;
-  TGIFImage gif;
-  TPNGObject png;
   TBitmap picture;
-  DecodeByKind(path, jpeg, gif, png, picture);
+  PictureTarget whole(picture);
+  TPictureDecoders().Decode(path, whole);
   return picture;
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/loaders.h"
+#include "catalogue/picture_decoders.h"
 #include "corpus/picture_corpus.h"
 #include "support/test_support.h"
 #include "thumbs/tile.h"

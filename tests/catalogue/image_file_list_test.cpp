@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "catalogue/picture_kinds.h"
 #include "support/messages.h"
 #include "support/test_support.h"
 
@@ -14,28 +16,30 @@ using test::MessageOf;
 using test::TempDir;
 
 TEST(Catalogue, ExtensionTestsFoldOnlyAsciiAndCompareExactly) {
+  using K = PictureKind;
   struct Case {
     const char* name;
-    bool jpeg, gif, png;
+    std::optional<PictureKind> kind;
     const char* ext;
   };
   const Case cases[] = {
-      {"PHOTO.JPG", true, false, false, ".jpg"},
-      {"a.Jpeg", true, false, false, ".jpeg"},
-      {"/x/y.z/a.gif", false, true, false, ".gif"},
-      {".png", false, false, true, ".png"},
-      {"a.jpeg.txt", false, false, false, ".txt"},
-      {"a.tif", false, false, false, ".tif"},
-      {"noext", false, false, false, ""},
-      {"/dir.jpg/noext", false, false, false, ""},
-      {"a.jpg ", false, false, false, ".jpg "},
-      {"a.PNG", false, false, true, ".png"},
-      {"a.\xC3\x89PG", false, false, false, ".\xC3\x89pg"},  // É is not folded
+      {"PHOTO.JPG", K::kJpeg, ".jpg"},
+      {"a.Jpeg", K::kJpeg, ".jpeg"},
+      {"/x/y.z/a.gif", K::kGif, ".gif"},
+      {".png", K::kPng, ".png"},
+      {"a.BMP", K::kBitmap, ".bmp"},
+      {"a.jpeg.txt", std::nullopt, ".txt"},
+      {"a.tif", std::nullopt, ".tif"},
+      {"noext", std::nullopt, ""},
+      {"/dir.jpg/noext", std::nullopt, ""},
+      {"a.jpg ", std::nullopt, ".jpg "},
+      {"a.PNG", K::kPng, ".png"},
+      {"a.\xC3\x89PG", std::nullopt, ".\xC3\x89pg"},  // É is not folded
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsJpegFile(c.name), c.jpeg) << c.name;
-    EXPECT_EQ(IsGifFile(c.name), c.gif) << c.name;
-    EXPECT_EQ(IsPngFile(c.name), c.png) << c.name;
+    EXPECT_EQ(PictureKindOf(c.name), c.kind) << c.name;
+    // Whatever the table does not name is read as a bitmap file.
+    EXPECT_EQ(KindOf(c.name), c.kind.value_or(K::kBitmap)) << c.name;
     EXPECT_EQ(LowerExtension(c.name), c.ext) << c.name;
   }
 }

@@ -19,9 +19,12 @@
 #include <ostream>
 #include <thread>
 
-#include "catalogue/loaders.h"
+#include "catalogue/picture_decoders.h"
 #include "corpus/large_pictures.h"
 #include "corpus/picture_corpus.h"
+#include "platform/codecs/bmp_reader.h"
+#include "platform/codecs/gif_decoder.h"
+#include "platform/codecs/jpeg_decoder.h"
 #include "platform/files/files.h"
 #include "support/child_process.h"
 #include "support/hostile_files.h"
@@ -57,34 +60,38 @@ bool MeasuresMemory() {
 // The work a decode of the file takes in this process.
 using Work = std::function<uint64_t(const std::string& path)>;
 
-uint64_t GifCodes(const std::string& path) {
-  TGIFImage gif;
-  gif.LoadFromFile(path);
-  return gif.Decoder().CodesRead();
+// The file decoded whole by `decoder`, which counts the work.
+void DecodeFile(const std::string& path, PictureDecoder& decoder) {
+  FileSource in(path);
+  TBitmap bitmap;
+  PictureTarget target(bitmap);
+  decoder.Decode(in, target);
 }
 
-// Rows of blocks read and rows of pixels made.
+uint64_t GifCodes(const std::string& path) {
+  GifDecoder gif;
+  DecodeFile(path, gif);
+  return gif.CodesRead();
+}
+
+// Rows of blocks read and rows of pixels made; a failure is part of the work.
 uint64_t JpegSteps(const std::string& path) {
-  TJPEGImage jpeg;
-  TBitmap bitmap;
-  test::MessageOf([&] { LoadJpeg(path, jpeg, bitmap); });
-  return jpeg.Decoder().StepsTaken();
+  JpegDecoder jpeg;
+  test::MessageOf([&] { DecodeFile(path, jpeg); });
+  return jpeg.StepsTaken();
 }
 
 // A frame's start sets table entries, each code one more: both are work.
 uint64_t GifCodesAndEntries(const std::string& path) {
-  TGIFImage gif;
-  gif.LoadFromFile(path);
-  return gif.Decoder().CodesRead() + gif.Decoder().TableEntriesSet();
+  GifDecoder gif;
+  DecodeFile(path, gif);
+  return gif.CodesRead() + gif.TableEntriesSet();
 }
 
 uint64_t RleSteps(const std::string& path) {
-  FileSource in(path);
-  BmpDecoder decoder;
-  TBitmap bitmap;
-  PictureTarget target(bitmap);
-  decoder.Decode(in, target);
-  return decoder.RleSteps();
+  BmpDecoder bmp;
+  DecodeFile(path, bmp);
+  return bmp.RleSteps();
 }
 
 // A file source seen through what a decoder asks of it: how often it is
@@ -315,11 +322,9 @@ TEST(HostileRecipes, PicturesStayAsTheyWere) {
   test::TempDir dir;
   auto decode = [&](const std::string& name, const Bytes& bytes) {
     test::WriteBytes(dir / name, bytes);
-    TJPEGImage jpeg;
-    TGIFImage gif;
-    TPNGObject png;
     TBitmap bitmap;
-    DecodeByKind(dir / name, jpeg, gif, png, bitmap);
+    PictureTarget whole(bitmap);
+    TPictureDecoders().Decode(dir / name, whole);
     return bitmap;
   };
   const Rgb white{255, 255, 255}, frame{10, 20, 30};
@@ -493,9 +498,9 @@ TEST(HostileRecipes, AnEndedPassWaitsForOneRowOfLaterFiles) {
   test::WriteBytes(dir / "0-small.png", corpus::PhotoPng({.width = 16, .height = 16}));
   corpus::WritePlainPng(dir / "1-cap.png", 16384, 16384, 1);
   const std::string failure = test::MessageOf([&] {
-    TPNGObject png;
     TBitmap bitmap;
-    LoadPng(dir / "0-fails.png", png, bitmap);
+    PictureTarget whole(bitmap);
+    TPictureDecoders().Decode(dir / "0-fails.png", whole);
   });
   ASSERT_NE(failure, test::kNoError);
   struct Ending {

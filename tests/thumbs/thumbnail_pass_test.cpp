@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "catalogue/image_file_list.h"
-#include "catalogue/loaders.h"
+#include "catalogue/picture_decoders.h"
 #include "corpus/picture_corpus.h"
 #include "support/messages.h"
 #include "support/pass_outcomes.h"
@@ -46,11 +46,9 @@ struct Outcome {
 };
 
 Outcome WholeDecode(const std::string& path, double scale = 1, Rgb face = kFace) {
-  TJPEGImage jpeg;
-  TGIFImage gif;
-  TPNGObject png;
   TBitmap source, tile;
-  std::string message = test::MessageOf([&] { DecodeByKind(path, jpeg, gif, png, source); });
+  PictureTarget whole(source);
+  std::string message = test::MessageOf([&] { TPictureDecoders().Decode(path, whole); });
   if (message != test::kNoError) return {message, {}};
   DrawTile(tile, source, face, scale);
   return {"", tile.Pixels()};

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/codecs/bmp_header.h"
 #include "platform/error.h"
-#include "platform/files/files.h"
 #include "platform/graphics/picture_target.h"
 
 namespace pp {
@@ -31,17 +31,6 @@ struct PixelSource {
 
 size_t RowBytes(const BmpHeader& h) {
   return h.bpp <= 8 ? (size_t(h.width) * size_t(h.bpp) + 7) / 8 : size_t(h.width) * 3;
-}
-
-// Zeroes the rows of file rows [from, to) that the target keeps, unless the
-// bitmap leaves them unwritten.
-void BlankRows(PictureTarget& target, const BmpHeader& h, int from, int to) {
-  if (!target.Sampled()) return;
-  const int y0 = h.top_down ? from : h.height - to, y1 = h.top_down ? to : h.height - from;
-  for (int y = target.NextRow(y0); y < y1; y = target.NextRow(y + 1)) {
-    std::memset(target.Row(y), 0, RowBytes(h));
-    target.EndRow(y);
-  }
 }
 
 // A channel of a bit-field pixel, scaled linearly to 8 bits with rounding.
@@ -84,8 +73,8 @@ size_t ConvertDirectRow(const uint8_t* in, size_t in_bytes, uint8_t* out, const 
 }
 
 // Uncompressed rows, each read from the file only if the target keeps it;
-// rows (or the end of a row) that the file does not hold are zero, and a
-// whole picture leaves the rows it lacks unwritten.
+// rows (or the end of a row) that the file does not hold are zero, the rows
+// it lacks left blank.
 void ReadRows(const PixelSource& src, const BmpHeader& h, PictureTarget& target) {
   Channel channels[3] = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
   const size_t row_bytes = RowBytes(h);
@@ -94,7 +83,7 @@ void ReadRows(const PixelSource& src, const BmpHeader& h, PictureTarget& target)
     const uint64_t start = uint64_t(src.FileRowToY(y, h)) * src.stride;
     const size_t avail =
         start < src.size ? size_t(std::min<uint64_t>(src.stride, src.size - start)) : 0;
-    if (avail == 0 && !target.Sampled()) continue;
+    if (avail == 0) continue;
     uint8_t* out = target.Row(y);
     size_t written = 0;
     if (h.bpp <= 8) {
@@ -142,7 +131,8 @@ class CodeWindow {
 };
 
 // Run-length state: position in file rows (bottom-up) and columns. File
-// rows are visited in order; rows that deltas or the end jump over are zero.
+// rows are visited in order; rows that deltas or the end jump over are left
+// blank (zero).
 // A run is clipped at the right edge in one step, so its length costs
 // nothing beyond the pixels it shows.
 class RleDecoder {
@@ -176,12 +166,8 @@ class RleDecoder {
   uint64_t Steps() const { return steps_; }
 
  private:
-  // A whole picture's row is written only once a pixel lands in it; a
-  // sampled one is always written, its buffer being reused.
-  void Enter() {
-    wanted_ = row_ < h_.height && target_.Wants(src_.FileRowToY(row_, h_));
-    if (target_.Sampled()) Open();
-  }
+  // A row is written only once a pixel lands in it; else it stays blank.
+  void Enter() { wanted_ = row_ < h_.height && target_.Wants(src_.FileRowToY(row_, h_)); }
   void Open() {
     if (!wanted_ || row_out_) return;
     row_out_ = target_.Row(src_.FileRowToY(row_, h_));
@@ -191,7 +177,6 @@ class RleDecoder {
     if (row != row_) {
       if (row_out_) target_.EndRow(src_.FileRowToY(row_, h_));
       row_out_ = nullptr;
-      BlankRows(target_, h_, row_ + 1, std::min(row, h_.height));
       row_ = row;
       Enter();
     }
@@ -248,23 +233,22 @@ class RleDecoder {
 
 }  // namespace
 
-// A whole picture whose file may lack rows (run-length coded, or shorter
-// than its rows) starts out with every row zero and unwritten, so the rows
-// the file does not hold cost no memory.
+// A picture whose file may lack rows (run-length coded, or shorter than its
+// rows) has them blank, zero; a whole picture's then cost no memory.
 void BmpDecoder::Run(ByteSource& in, PictureTarget& target) {
   if (in.Size() == 0) {
     target.Begin(0, 0, 24);
     return;
   }
   BmpHeader h = ReadBmpHeader(in);
-  target.Begin(h.width, h.height, h.bpp <= 8 ? h.bpp : 24, Limits().max_pixels);
+  const PixelSource src{in, h.pixel_offset, in.Size() - h.pixel_offset,
+                        (uint64_t(h.width) * uint64_t(h.bpp) + 31) / 32 * 4};
+  const bool rle = h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4;
+  const bool lacks_rows = rle || src.size < src.stride * uint64_t(h.height);
+  target.Begin(h.width, h.height, h.bpp <= 8 ? h.bpp : 24, Budget().max_pixels,
+               lacks_rows ? std::optional<uint8_t>(0) : std::nullopt);
   target.Bitmap().Palette() = std::move(h.palette);
   if (h.width == 0 || h.height == 0) return;  // no rows to fill
-  PixelSource src{in, h.pixel_offset, in.Size() - h.pixel_offset,
-                  (uint64_t(h.width) * uint64_t(h.bpp) + 31) / 32 * 4};
-  const bool rle = h.compression == BmpCompression::kRle8 || h.compression == BmpCompression::kRle4;
-  if (!target.Sampled() && (rle || src.size < src.stride * uint64_t(h.height)))
-    target.Bitmap().LeaveRowsUnwritten(0);
   if (rle) {
     RleDecoder rows(src, h, target);
     rows.Run();
@@ -272,19 +256,6 @@ void BmpDecoder::Run(ByteSource& in, PictureTarget& target) {
   } else {
     ReadRows(src, h, target);
   }
-}
-
-void LoadBitmapFile(const std::string& path, TBitmap& bitmap) {
-  FileSource in(path);
-  BmpDecoder decoder;
-  PictureTarget target(bitmap);
-  decoder.Decode(in, target);
-}
-
-void ReadBitmapData(const uint8_t* data, size_t size, TBitmap& bitmap) {
-  BmpDecoder decoder;
-  PictureTarget target(bitmap);
-  decoder.Decode(data, size, target);
 }
 
 }  // namespace pp

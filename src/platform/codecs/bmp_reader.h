@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "platform/codecs/picture_decoder.h"
 #include "platform/graphics/bitmap.h"
@@ -24,9 +23,5 @@ class BmpDecoder : public PictureDecoder {
  private:
   uint64_t rle_steps_ = 0;
 };
-
-// The bitmap reads a bitmap file itself.
-void LoadBitmapFile(const std::string& path, TBitmap& bitmap);
-void ReadBitmapData(const uint8_t* data, size_t size, TBitmap& bitmap);
 
 }  // namespace pp

@@ -5,7 +5,7 @@
 namespace pp {
 
 void GifDecoder::Run(ByteSource& in, PictureTarget& target) {
-  gif::Parser(in, lzw_, target, Limits()).Parse();
+  gif::Parser(in, lzw_, target, Budget()).Parse();
 }
 
 }  // namespace pp

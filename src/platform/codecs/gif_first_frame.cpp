@@ -56,28 +56,12 @@ void FirstFrameRows::PaintRow(int screen_y, const uint8_t* row) {
   }
 }
 
-// A whole picture's bitmap already reads white outside the frame, and index
-// 0 in a frame that fills the screen, where nothing was written.
 void FirstFrameRows::Finish() {
-  const bool whole = !target_.Sampled();
-  const std::vector<uint8_t> blank(size_t(frame_.width), 0);
-  for (int y = target_.NextRow(0); y < target_.Height(); y = target_.NextRow(y + 1)) {
-    const int frame_y = y - frame_.top;
-    if (frame_y >= 0 && frame_y < frame_.height) {
-      if (!done_[size_t(frame_y)] && !(whole && frame_.whole_screen))
-        RowDone(frame_y, blank.data());
-    } else if (!whole) {
-      FillWhite(target_.Row(y), frame_.screen_width);
-      target_.EndRow(y);
-    }
-  }
-}
-
-void PaintWhiteScreen(PictureTarget& target) {
-  for (int y = target.NextRow(0); y < target.Height(); y = target.NextRow(y + 1)) {
-    FillWhite(target.Row(y), target.Width());
-    target.EndRow(y);
-  }
+  if (frame_.whole_screen) return;
+  const std::vector<uint8_t> index_0(size_t(frame_.width), 0);
+  const int end = frame_.top + frame_.height;
+  for (int y = target_.NextRow(frame_.top); y < end; y = target_.NextRow(y + 1))
+    if (!done_[size_t(y - frame_.top)]) RowDone(y - frame_.top, index_0.data());
 }
 
 }  // namespace pp::gif

@@ -32,8 +32,8 @@ class FirstFrameRows : public FrameSink {
   bool Keeps(int y) override;
   uint8_t* DirectRow(int y) override;
   void RowDone(int y, const uint8_t* row) override;
-  // Fills what the frame's data did not reach; in a whole picture, rows the
-  // bitmap leaves unwritten already read as they should.
+  // The frame's rows its data did not reach show index 0; on a frame that
+  // fills the screen that is the blank value, left to the target.
   void Finish();
   // Whether a shown index named the stand-in beyond the colour table.
   bool SawBeyondTable() const { return saw_beyond_; }
@@ -48,8 +48,5 @@ class FirstFrameRows : public FrameSink {
   bool saw_beyond_ = false;
   std::vector<uint8_t> done_;  // per visible frame row
 };
-
-// A screen without any frame, sampled: white all over.
-void PaintWhiteScreen(PictureTarget& target);
 
 }  // namespace pp::gif

@@ -8,8 +8,9 @@
 
 namespace pp::gif {
 
-// Every limit the decoder enforces, in one place.
-struct Limits {
+// The sizes the format fixes and every limit the decoder enforces, in one
+// place (the limits of one decode are a DecodeLimits value).
+struct Sizes {
   // "GIF" may follow a prefix of this many bytes instead of opening the file.
   static constexpr size_t kSignaturePrefix = 4;
   static constexpr size_t kHeaderBytes = 6;        // "GIF" and the version

@@ -55,7 +55,7 @@ class RowWriter {
       col_ += length;
       return col_ < t_.width || NextRow();
     }
-    uint8_t string[Limits::kMaxCodes];
+    uint8_t string[Sizes::kMaxCodes];
     bool expanded = false;
     for (int done = 0; done < length;) {
       const int n = std::min(length - done, t_.width - col_);
@@ -215,7 +215,7 @@ void LzwDecoder::Run(SubBlocks& data, int min_code_size, LiteralMap map, Output&
     // Entries only ever extend an older code, so these are the only ways a
     // code can point at itself or past the table.
     if (code > next_ || (code == next_ && prev < 0)) Fail(Fault::kCorruptData);
-    if (prev >= 0 && next_ < Limits::kMaxCodes) {
+    if (prev >= 0 && next_ < Sizes::kMaxCodes) {
       if constexpr (Output::kExpands)
         Add(prev, code == next_ ? first_[prev] : first_[code]);
       else
@@ -223,7 +223,7 @@ void LzwDecoder::Run(SubBlocks& data, int min_code_size, LiteralMap map, Output&
     }
     if (!out.Put(*this, code)) return;
     prev = code;
-    if (next_ >= (1 << bits_) && bits_ < Limits::kMaxCodeBits) ++bits_;
+    if (next_ >= (1 << bits_) && bits_ < Sizes::kMaxCodeBits) ++bits_;
   }
 }
 
@@ -231,7 +231,7 @@ void LzwDecoder::Run(SubBlocks& data, int min_code_size, LiteralMap map, Output&
 // frame that is only walked needs no more than their length, which is one,
 // and a file may hold millions of such frames.
 void LzwDecoder::Start(int min_code_size, LiteralMap map, bool expands) {
-  if (min_code_size < 0 || min_code_size > Limits::kMaxMinCodeSize) Fail(Fault::kCorruptData);
+  if (min_code_size < 0 || min_code_size > Sizes::kMaxMinCodeSize) Fail(Fault::kCorruptData);
   min_bits_ = min_code_size + 1;
   clear_code_ = 1 << min_code_size;
   end_code_ = clear_code_ + 1;

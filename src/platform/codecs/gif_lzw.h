@@ -71,7 +71,7 @@ struct FrameTarget {
 // How literal codes become stored indexes: those beyond the colour table
 // all become one stand-in index.
 struct LiteralMap {
-  int table_size = Limits::kMaxColors;
+  int table_size = Sizes::kMaxColors;
   uint8_t beyond_table = 0;
 };
 
@@ -104,10 +104,10 @@ class LzwDecoder {
   void Add(int prefix, uint8_t last);
   void AddLength(int prefix);
 
-  uint16_t prefix_[Limits::kMaxCodes];
-  uint16_t length_[Limits::kMaxCodes];
-  uint8_t suffix_[Limits::kMaxCodes];
-  uint8_t first_[Limits::kMaxCodes];
+  uint16_t prefix_[Sizes::kMaxCodes];
+  uint16_t length_[Sizes::kMaxCodes];
+  uint8_t suffix_[Sizes::kMaxCodes];
+  uint8_t first_[Sizes::kMaxCodes];
   int clear_code_ = 0, end_code_ = 0, next_ = 0, bits_ = 0, min_bits_ = 0;
   uint64_t codes_read_ = 0, entries_set_ = 0;
 };

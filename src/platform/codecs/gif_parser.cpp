@@ -17,7 +17,7 @@ constexpr const char* kLoopApplications[] = {"NETSCAPE2.0", "ANIMEXTS1.0"};
 
 bool IsLoopApplication(const uint8_t* id) {
   for (const char* name : kLoopApplications)
-    if (std::memcmp(id, name, Limits::kApplicationBytes) == 0) return true;
+    if (std::memcmp(id, name, Sizes::kApplicationBytes) == 0) return true;
   return false;
 }
 
@@ -29,7 +29,7 @@ bool HasSignature(ByteSource& in, size_t at) {
 // Where an index beyond the colour table points: one added black entry, or
 // the darkest entry when a full table leaves no room for it.
 uint8_t BeyondTableIndex(const std::vector<Rgb>& table) {
-  if (table.size() < Limits::kMaxColors) return uint8_t(table.size());
+  if (table.size() < Sizes::kMaxColors) return uint8_t(table.size());
   auto darkness = [](const Rgb& c) { return int(c.r) + c.g + c.b; };
   auto darkest = std::min_element(table.begin(), table.end(), [&](const Rgb& a, const Rgb& b) {
     return darkness(a) < darkness(b);
@@ -62,20 +62,17 @@ void Parser::Parse() {
   }
   if (has_frame_) return;
   if (global_.empty()) Fail(Fault::kNoColorTable);
-  target_.Begin(screen_width_, screen_height_, 24, limits_.max_pixels);
-  if (target_.Sampled())
-    PaintWhiteScreen(target_);
-  else
-    target_.Bitmap().LeaveRowsUnwritten(0xFF);
+  // A screen without any frame: white all over.
+  target_.Begin(screen_width_, screen_height_, 24, limits_.max_pixels, 0xFF);
 }
 
 void Parser::ReadHeader() {
   if (!HasSignature(in_, 0)) {
-    if (!HasSignature(in_, Limits::kSignaturePrefix)) Fail(Fault::kSignature);
-    pos_ = Limits::kSignaturePrefix;
+    if (!HasSignature(in_, Sizes::kSignaturePrefix)) Fail(Fault::kSignature);
+    pos_ = Sizes::kSignaturePrefix;
   }
-  Take(Limits::kHeaderBytes);
-  const uint8_t* screen = Take(Limits::kScreenBytes);
+  Take(Sizes::kHeaderBytes);
+  const uint8_t* screen = Take(Sizes::kScreenBytes);
   screen_width_ = ReadLe16(screen);
   screen_height_ = ReadLe16(screen + 2);
   CheckPictureSize(screen_width_, screen_height_, limits_.max_pixels);
@@ -113,18 +110,18 @@ Parser::State Parser::ReadExtension() {
 }
 
 void Parser::ReadApplication() {
-  if (Byte() != Limits::kApplicationBytes) Fail(Fault::kApplicationSize);
-  const uint8_t* id = Take(Limits::kApplicationBytes);
+  if (Byte() != Sizes::kApplicationBytes) Fail(Fault::kApplicationSize);
+  const uint8_t* id = Take(Sizes::kApplicationBytes);
   if (IsLoopApplication(id)) {
     uint8_t length = Byte();
-    if (length < Limits::kLoopBlockBytes) Fail(Fault::kLoopBlock);
+    if (length < Sizes::kLoopBlockBytes) Fail(Fault::kLoopBlock);
     Take(length);
   }
   SkipSubBlocks();
 }
 
 Parser::State Parser::ReadImage() {
-  uint8_t descriptor[Limits::kDescriptorBytes];
+  uint8_t descriptor[Sizes::kDescriptorBytes];
   std::memcpy(descriptor, Take(sizeof descriptor), sizeof descriptor);
   std::vector<Rgb> local = ReadColorTable(descriptor[8]);
   const std::vector<Rgb>& table = local.empty() ? global_ : local;
@@ -132,7 +129,7 @@ Parser::State Parser::ReadImage() {
   if (first && table.empty()) Fail(Fault::kNoColorTable);
   has_frame_ = true;
   int min_code_size = in_.At(pos_, 1) ? Byte() : 0;
-  if (min_code_size > Limits::kMaxMinCodeSize) Fail(Fault::kCorruptData);
+  if (min_code_size > Sizes::kMaxMinCodeSize) Fail(Fault::kCorruptData);
   SubBlocks data(in_, pos_);
   if (first) {
     ShowFirstFrame(descriptor, table, min_code_size, data);
@@ -145,8 +142,8 @@ Parser::State Parser::ReadImage() {
   return complete ? State::kBlock : State::kDone;
 }
 
-// A whole picture starts with every row unwritten: white, or index 0 when
-// the frame fills the screen; rows the frame's data reaches are written.
+// Rows the frame does not reach are blank: white, or index 0 when the frame
+// fills the screen.
 void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& table,
                             int min_code_size, SubBlocks& data) {
   FrameGeometry g{screen_width_, screen_height_};
@@ -156,8 +153,8 @@ void Parser::ShowFirstFrame(const uint8_t* descriptor, const std::vector<Rgb>& t
   g.top = g.whole_screen ? 0 : std::min<int>(ReadLe16(descriptor + 2), screen_height_);
   g.width = std::min(frame_width, screen_width_ - g.left);
   g.height = std::min(frame_height, screen_height_ - g.top);
-  target_.Begin(screen_width_, screen_height_, g.whole_screen ? 8 : 24, limits_.max_pixels);
-  if (!target_.Sampled()) target_.Bitmap().LeaveRowsUnwritten(g.whole_screen ? 0 : 0xFF);
+  target_.Begin(screen_width_, screen_height_, g.whole_screen ? 8 : 24, limits_.max_pixels,
+                g.whole_screen ? 0 : 0xFF);
   if (g.whole_screen) target_.Bitmap().Palette() = table;
 
   LiteralMap map{int(table.size()), BeyondTableIndex(table)};

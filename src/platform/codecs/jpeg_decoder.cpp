@@ -161,20 +161,20 @@ WorkingMemory JpegDecoder::Estimate(ByteSource& in) {
 void JpegDecoder::Run(ByteSource& in, PictureTarget& target) {
   JpegSession session;
   j_decompress_ptr cinfo = session.Info();
-  session.SetScanBudget(Limits().max_scan_pixels, in);
+  session.SetScanBudget(Budget().max_scan_pixels, in);
   session.SetStop(target.Stop());
-  session.KeepCoefficientsIn(*blocks_, Limits().max_pixels);
+  session.KeepCoefficientsIn(*blocks_, Budget().max_pixels);
   session.CountStepsIn(steps_);
   const int orientation = OrientationOf(in);
   session.Run(ReadHeader, &in);
   // This libjpeg can decode arithmetic coding; the program reports it as
   // unsupported all the same.
   if (cinfo->arith_code) JpegSession::Fail(JERR_ARITH_NOTIMPL);
-  CheckPictureSize(cinfo->image_width, cinfo->image_height, Limits().max_pixels);
+  CheckPictureSize(cinfo->image_width, cinfo->image_height, Budget().max_pixels);
   ChooseOutput(cinfo);
   session.Run(Start);
   target.SetOrientation(orientation);
-  BeginPicture(cinfo, target, Limits().max_pixels);
+  BeginPicture(cinfo, target, Budget().max_pixels);
   std::vector<uint8_t> cmyk;
   if (cinfo->out_color_space == JCS_CMYK) cmyk.resize(size_t(cinfo->output_width) * 4);
   RowJob job{&target, cmyk.empty() ? nullptr : cmyk.data(), bool(cinfo->saw_Adobe_marker),

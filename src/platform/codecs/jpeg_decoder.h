@@ -27,7 +27,7 @@ class JpegDecoder : public PictureDecoder {
   WorkingMemory Estimate(ByteSource& in) override;
   // Where the coefficients of a picture of several scans are held; fresh
   // pages from the system unless set.
-  void SetBlockStore(BlockStore& store) { blocks_ = &store; }
+  void SetBlockStore(BlockStore& store) override { blocks_ = &store; }
   // Rows of blocks read and rows of pixels made since the decoder was made:
   // the work its decodes took.
   uint64_t StepsTaken() const { return steps_; }

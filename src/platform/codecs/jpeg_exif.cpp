@@ -10,9 +10,9 @@ namespace {
 
 using Bytes = std::span<const uint8_t>;
 
-// Every limit the reader enforces, in one place. A segment holds at most
-// 65533 payload bytes, so IFD0 can never list more than 5460 entries that fit.
-struct Limits {
+// The sizes the format fixes and every limit the reader enforces, in one place. A segment holds at
+// most 65533 payload bytes, so IFD0 can never list more than 5460 entries that fit.
+struct Sizes {
   static constexpr size_t kMarkerBytes = 2;
   static constexpr size_t kLengthBytes = 2;      // the length counts these two
   static constexpr size_t kSignatureBytes = 6;   // "Exif\0\0"
@@ -53,9 +53,9 @@ class SegmentWalk {
   enum class State { kMarker, kSegment, kDone };
 
   State Start() {
-    if (data_.size() < Limits::kMarkerBytes || data_[0] != kPrefix || data_[1] != kSoi)
+    if (data_.size() < Sizes::kMarkerBytes || data_[0] != kPrefix || data_[1] != kSoi)
       return State::kDone;
-    pos_ = Limits::kMarkerBytes;
+    pos_ = Sizes::kMarkerBytes;
     return State::kMarker;
   }
 
@@ -72,14 +72,14 @@ class SegmentWalk {
   }
 
   State ReadSegment() {
-    if (data_.size() - pos_ < Limits::kLengthBytes) return State::kDone;
+    if (data_.size() - pos_ < Sizes::kLengthBytes) return State::kDone;
     const size_t length = size_t(data_[pos_]) << 8 | data_[pos_ + 1];
-    if (length < Limits::kLengthBytes || length > data_.size() - pos_) return State::kDone;
-    const Bytes payload = data_.subspan(pos_ + Limits::kLengthBytes, length - Limits::kLengthBytes);
+    if (length < Sizes::kLengthBytes || length > data_.size() - pos_) return State::kDone;
+    const Bytes payload = data_.subspan(pos_ + Sizes::kLengthBytes, length - Sizes::kLengthBytes);
     pos_ += length;
-    if (marker_ == kApp1 && payload.size() >= Limits::kSignatureBytes &&
-        std::memcmp(payload.data(), "Exif\0\0", Limits::kSignatureBytes) == 0) {
-      exif_ = payload.subspan(Limits::kSignatureBytes);
+    if (marker_ == kApp1 && payload.size() >= Sizes::kSignatureBytes &&
+        std::memcmp(payload.data(), "Exif\0\0", Sizes::kSignatureBytes) == 0) {
+      exif_ = payload.subspan(Sizes::kSignatureBytes);
       return State::kDone;
     }
     return State::kMarker;
@@ -108,14 +108,14 @@ class Tiff {
   // The orientation entry of IFD0, or kUpright.
   int Orientation() const {
     const uint32_t ifd = U32(4);
-    if (ifd < Limits::kTiffHeaderBytes || ifd > bytes_.size() ||
-        bytes_.size() - ifd < Limits::kEntryCountBytes)
+    if (ifd < Sizes::kTiffHeaderBytes || ifd > bytes_.size() ||
+        bytes_.size() - ifd < Sizes::kEntryCountBytes)
       return kUpright;
-    const size_t count = U16(ifd), first = ifd + Limits::kEntryCountBytes;
-    if (count > (bytes_.size() - first) / Limits::kEntryBytes) return kUpright;
+    const size_t count = U16(ifd), first = ifd + Sizes::kEntryCountBytes;
+    if (count > (bytes_.size() - first) / Sizes::kEntryBytes) return kUpright;
     for (size_t i = 0; i < count; ++i) {
-      const size_t entry = first + i * Limits::kEntryBytes;
-      if (U16(entry) == Limits::kOrientationTag) return OrientationValue(entry);
+      const size_t entry = first + i * Sizes::kEntryBytes;
+      if (U16(entry) == Sizes::kOrientationTag) return OrientationValue(entry);
     }
     return kUpright;
   }
@@ -123,7 +123,7 @@ class Tiff {
  private:
   // A SHORT sits in the first two bytes of the entry's value field.
   int OrientationValue(size_t entry) const {
-    if (U16(entry + 2) != Limits::kShortType || U32(entry + 4) != 1) return kUpright;
+    if (U16(entry + 2) != Sizes::kShortType || U32(entry + 4) != 1) return kUpright;
     return ValidOrientation(U16(entry + 8));
   }
 
@@ -132,7 +132,7 @@ class Tiff {
 };
 
 int OrientationOfTiff(Bytes tiff) {
-  if (tiff.size() < Limits::kTiffHeaderBytes) return kUpright;
+  if (tiff.size() < Sizes::kTiffHeaderBytes) return kUpright;
   if (std::memcmp(tiff.data(), "II*\0", 4) == 0) return Tiff(tiff, false).Orientation();
   if (std::memcmp(tiff.data(), "MM\0*", 4) == 0) return Tiff(tiff, true).Orientation();
   return kUpright;

@@ -6,6 +6,7 @@
 #include "platform/byte_source.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture_target.h"
+#include "platform/memory/blocks.h"
 
 namespace pp {
 
@@ -47,6 +48,7 @@ class PictureDecoder {
     try {
       Run(in, target);
       in.ThrowIfReadFailed();
+      target.Finish();
     } catch (...) {
       target.Bitmap().Clear();
       in.ThrowIfReadFailed();
@@ -60,8 +62,10 @@ class PictureDecoder {
   // Reads the header only, leaving `in` to be decoded from the start; a
   // header that cannot be read tells nothing (the decode says why).
   virtual WorkingMemory Estimate(ByteSource& /*in*/) { return {}; }
+  // Where a decoder that holds large buffers outside the heap takes them.
+  virtual void SetBlockStore(BlockStore& /*store*/) {}
   void SetLimits(const DecodeLimits& limits) { limits_ = limits; }
-  const DecodeLimits& Limits() const { return limits_; }
+  const DecodeLimits& Budget() const { return limits_; }
 
  protected:
   virtual void Run(ByteSource& in, PictureTarget& target) = 0;

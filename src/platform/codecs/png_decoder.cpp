@@ -32,7 +32,7 @@ bool IsCritical(uint32_t type) { return !(type & 0x20000000u); }
 constexpr uint32_t kPieceBytes = uint32_t(1) << 20;
 // Of a longer chunk only this much is kept: as much as any chunk but the
 // image data is ever looked at (a palette of 256 entries).
-constexpr uint32_t kKeptBytes = 3 * Limits::kMaxPaletteEntries;
+constexpr uint32_t kKeptBytes = 3 * Sizes::kMaxPaletteEntries;
 // Chunk heads are walked in reads of this size.
 constexpr size_t kWalkBytes = size_t(64) << 10;
 
@@ -91,7 +91,7 @@ Chunk Decoder::NextChunk() {
   const uint8_t* p = in_.At(pos_, 12);
   if (!p) Fail(Fault::kUnexpectedEnd);
   Chunk c{ReadBe32(p + 4), kept_, ReadBe32(p), pos_ + 8};
-  if (c.length > Limits::kMaxChunkLength || c.length > in_.Size() - pos_ - 12)
+  if (c.length > Sizes::kMaxChunkLength || c.length > in_.Size() - pos_ - 12)
     Fail(Fault::kUnexpectedEnd);
   const uint32_t crc = uint32_t(crc32(0, p + 4, 4));
   if (c.Whole()) {
@@ -144,7 +144,7 @@ void Decoder::OnChunk(const Chunk& c) {
 }
 
 void Decoder::OnPalette(const Chunk& c) {
-  if (c.length == 0 || c.length % 3 != 0 || c.length / 3 > Limits::kMaxPaletteEntries)
+  if (c.length == 0 || c.length % 3 != 0 || c.length / 3 > Sizes::kMaxPaletteEntries)
     Fail(Fault::kInvalidPalette);
   // The pixel format is fixed once image data has begun.
   if (state_ != State::kBeforeData) return;
@@ -157,10 +157,10 @@ void Decoder::OnPalette(const Chunk& c) {
 // image data and only when their size is right; the rest are skipped unread.
 void Decoder::OnAncillary(const Chunk& c) {
   if (state_ != State::kBeforeData) return;
-  if (c.type == kTRNS && c.length <= Limits::kMaxTransparencyBytes) {
+  if (c.type == kTRNS && c.length <= Sizes::kMaxTransparencyBytes) {
     extras_.has_transparency = true;
     extras_.transparency.assign(c.data, c.data + c.length);
-  } else if (c.type == kGAMA && c.length == Limits::kGammaLength) {
+  } else if (c.type == kGAMA && c.length == Sizes::kGammaLength) {
     extras_.gamma = ReadBe32(c.data);
   }
 }
@@ -196,8 +196,8 @@ void Decoder::OnEnd() {
 void Decoder::BeginData(uint32_t length) {
   if (header_.colour_type == kPalette && extras_.palette.empty()) Fail(Fault::kInvalidPalette);
   const uint64_t inflated = RowDecoder::InflatedSize(header_);
-  const uint64_t least = inflated > 1032 ? (inflated - 1032 - 1) / Limits::kMaxInflateRatio + 1 : 0;
-  if (inflated > DataBytesAhead(length, least) * Limits::kMaxInflateRatio + 1032)
+  const uint64_t least = inflated > 1032 ? (inflated - 1032 - 1) / Sizes::kMaxInflateRatio + 1 : 0;
+  if (inflated > DataBytesAhead(length, least) * Sizes::kMaxInflateRatio + 1032)
     Fail(Fault::kMissingParts);
   writer_ = std::make_unique<PixelWriter>(header_, extras_, out_, limits_.max_pixels);
   rows_ = std::make_unique<RowDecoder>(header_, *writer_);
@@ -238,7 +238,7 @@ uint64_t Decoder::DataBytesAhead(uint32_t current, uint64_t enough) {
 namespace pp {
 
 void PngDecoder::Run(ByteSource& in, PictureTarget& target) {
-  png::Decoder(in, target, Limits()).Run();
+  png::Decoder(in, target, Budget()).Run();
 }
 
 }  // namespace pp

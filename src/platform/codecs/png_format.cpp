@@ -101,14 +101,14 @@ int Header::Channels() const {
 }
 
 Header ParseHeader(const uint8_t* data, uint32_t length) {
-  if (length < Limits::kHeaderLength) Fail(Fault::kHeaderCorrupt);
+  if (length < Sizes::kHeaderLength) Fail(Fault::kHeaderCorrupt);
   Header h;
   h.width = ReadBe32(data);
   h.height = ReadBe32(data + 4);
   h.depth = data[8];
   h.colour_type = data[9];
   h.interlace = data[12];
-  if (h.width > Limits::kMaxSide || h.height > Limits::kMaxSide) Fail(Fault::kTooLarge);
+  if (h.width > Sizes::kMaxSide || h.height > Sizes::kMaxSide) Fail(Fault::kTooLarge);
   if (h.width == 0 || h.height == 0 || !LegalDepth(h.colour_type, h.depth) || data[11] != 0)
     Fail(Fault::kHeaderCorrupt);
   if (data[10] != 0) Fail(Fault::kUnknownCompression);

@@ -9,8 +9,9 @@
 
 namespace pp::png {
 
-// Every limit the decoder enforces, in one place.
-struct Limits {
+// The sizes the format fixes and every limit the decoder enforces, in one
+// place (the limits of one decode are a DecodeLimits value).
+struct Sizes {
   static constexpr uint32_t kMaxSide = 65535;
   static constexpr uint32_t kHeaderLength = 13;
   static constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;

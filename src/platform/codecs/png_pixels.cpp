@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace pp::png {
 namespace {
@@ -183,14 +184,12 @@ PixelWriter::PixelWriter(const Header& header, const Extras& extras, PictureTarg
   SetUpKey(extras);
 }
 
-// Interlace passes write sub-byte pixels into rows that already hold bits;
-// the padding past a row's last pixel is never written, so it is cleared.
+// Interlace passes write sub-byte pixels into rows that already hold bits,
+// and the padding past a row's last pixel is never written: such rows start
+// blank, zero.
 void PixelWriter::Begin(int bpp) {
-  target_.Begin(int(header_.width), int(header_.height), bpp, max_pixels_);
-  if (bpp < 8 && !target_.Sampled()) {
-    PixelBuffer& pixels = target_.Bitmap().Pixels();
-    std::fill(pixels.begin(), pixels.end(), uint8_t(0));
-  }
+  target_.Begin(int(header_.width), int(header_.height), bpp, max_pixels_,
+                bpp < 8 ? std::optional<uint8_t>(0) : std::nullopt);
 }
 
 bool PixelWriter::SetUpPalette(const Extras& extras) {

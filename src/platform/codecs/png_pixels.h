@@ -38,7 +38,7 @@ class PixelWriter {
                              uint32_t dx, uint32_t count);
 
  private:
-  // Each returns true when the bitmap keeps palette indices.
+  // True when the bitmap keeps palette indices.
   bool SetUpPalette(const Extras& extras);
   void SetUpKey(const Extras& extras);
   void Begin(int bpp);

@@ -25,8 +25,10 @@ void PictureTarget::SetOrientation(int orientation) {
   orientation_ = ValidOrientation(orientation);
 }
 
-void PictureTarget::Begin(int width, int height, int bpp, int64_t max_pixels) {
+void PictureTarget::Begin(int width, int height, int bpp, int64_t max_pixels,
+                          std::optional<uint8_t> blank) {
   CheckPictureSize(width, height, max_pixels);
+  blank_ = blank;
   stored_width_ = width;
   stored_height_ = height;
   const bool swap = SwapsSides(orientation_);
@@ -35,10 +37,27 @@ void PictureTarget::Begin(int width, int height, int bpp, int64_t max_pixels) {
   row_bytes_ = (size_t(width) * size_t(bpp) + 7) / 8;
   strip_rows_ = 0;
   if (!Sampled() && swap && bpp == 24) strip_.resize(row_bytes_ * kStripRows);
-  if (Sampled())
+  if (Sampled()) {
     BeginSampled(bpp);
-  else
-    bitmap_.Reshape(width_, height_, bpp, max_pixels);
+    delivered_.assign(rows_.size(), false);
+    return;
+  }
+  bitmap_.Reshape(width_, height_, bpp, max_pixels);
+  if (blank) bitmap_.LeaveRowsUnwritten(*blank);
+}
+
+// Only a sampled picture has anything to fill: a whole one's rows read as
+// the blank value until written.
+void PictureTarget::Finish() {
+  if (!Sampled() || !blank_) return;
+  const uint8_t blank[3] = {*blank_, *blank_, *blank_};
+  const int bpp = bitmap_.Bpp();
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (delivered_[i]) continue;
+    auto [first, last] =
+        std::equal_range(samples_.begin(), samples_.end(), Sample{rows_[i], 0, 0, 0});
+    for (auto s = first; s != last; ++s) CopyPixel(blank, 0, bitmap_.ScanLine(s->y), s->x, bpp);
+  }
 }
 
 // The sampled bitmap holds the upright pixels that the stretch reads; each
@@ -81,6 +100,8 @@ int PictureTarget::NextRow(int y) const {
 void PictureTarget::EndRow(int y, int x0, int dx) {
   if (Direct()) return;
   if (!Sampled()) return Scatter(y, x0, dx);
+  if (auto row = std::lower_bound(rows_.begin(), rows_.end(), y); row != rows_.end() && *row == y)
+    delivered_[size_t(row - rows_.begin())] = true;
   const int bpp = bitmap_.Bpp();
   auto [first, last] = std::equal_range(samples_.begin(), samples_.end(), Sample{y, 0, 0, 0});
   for (auto s = first; s != last; ++s)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,11 @@ using StretchSize = std::function<Size(int width, int height)>;
 // A decoder calls Begin once the size and format are known, sets the palette
 // and mark on Bitmap(), and then, for every stored row y that Wants(y),
 // fills Row(y) completely and calls EndRow(y). Rows the target does not want
-// may be skipped. Row(y) comes with unspecified contents. A target whose
+// may be skipped. Row(y) comes with unspecified contents. A decoder whose
+// data may leave rows blank says at Begin what they read as, and may then
+// skip them too: Finish gives them that value, in a whole picture by
+// leaving them unwritten (so they cost no memory), in a sampled one by
+// filling its pixels from them. A target whose
 // picture is no longer wanted (see SetStop) throws Abandoned from NextRow and
 // Wants, which a decoder asks before every row it decodes.
 class PictureTarget {
@@ -47,12 +52,16 @@ class PictureTarget {
   const StopSignal* Stop() const { return stop_; }
   // Makes the bitmap ready for a picture stored as width x height pixels of
   // bpp bits, with no palette and no mark; throws "Picture too large" beyond
-  // max_pixels.
-  void Begin(int width, int height, int bpp, int64_t max_pixels = kMaxPixels);
+  // max_pixels. With a blank value, every byte of a row not delivered reads
+  // as it; a whole picture's rows read so until written, even when the
+  // decoder writes only part of a row's bits.
+  void Begin(int width, int height, int bpp, int64_t max_pixels = kMaxPixels,
+             std::optional<uint8_t> blank = std::nullopt);
+  // After the last row: the rows not delivered take the blank value.
+  void Finish();
   // The upright picture's own size, whatever the bitmap holds.
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool Sampled() const { return bool(stretch_); }
   TBitmap& Bitmap() { return bitmap_; }
 
   // The first stored row at or after y that the target keeps; at least the
@@ -66,6 +75,7 @@ class PictureTarget {
   void EndRow(int y, int x0 = 0, int dx = 1);
 
  private:
+  bool Sampled() const { return bool(stretch_); }
   // One pixel of the sampled bitmap and the stored pixel it shows.
   struct Sample {
     int stored_y, stored_x;
@@ -95,6 +105,8 @@ class PictureTarget {
   // the stored rows they need, ascending.
   std::vector<Sample> samples_;
   std::vector<int> rows_;
+  std::vector<bool> delivered_;  // per entry of rows_
+  std::optional<uint8_t> blank_;
   size_t row_bytes_ = 0;
   ByteBuffer row_;
   // A picture turned a quarter: whole stored rows are gathered a few at a

@@ -13,6 +13,7 @@
 #include "support/messages.h"
 #include "support/piece_source.h"
 #include "support/test_support.h"
+#include "support/whole_decode.h"
 
 namespace pp {
 namespace {
@@ -65,11 +66,7 @@ std::vector<uint8_t> MakeBmp(const BmpFields& s) {
   return file;
 }
 
-TBitmap Read(const std::vector<uint8_t>& file) {
-  TBitmap bitmap;
-  ReadBitmapData(file.data(), file.size(), bitmap);
-  return bitmap;
-}
+TBitmap Read(const std::vector<uint8_t>& file) { return test::DecodeWhole<BmpDecoder>(file); }
 
 const std::vector<Rgb> kGrays4 = {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}};
 
@@ -141,30 +138,23 @@ TEST(BmpReader, FailureLeavesAnEmptyBitmap) {
   bitmap.Palette().push_back({9, 8, 7});
   bitmap.SetTransparent({9, 8, 7});
   std::vector<uint8_t> cut = Truncated(MakeBmp(Pal8({})), 30);
-  EXPECT_THROW(ReadBitmapData(cut.data(), cut.size(), bitmap), Error);
+  BmpDecoder decoder;
+  EXPECT_THROW(test::DecodeWhole(decoder, cut, bitmap), Error);
   EXPECT_TRUE(bitmap.Empty());
   EXPECT_TRUE(bitmap.Palette().empty());
   EXPECT_FALSE(bitmap.Transparent());
 }
 
 TEST(BmpReader, EmptyFileGivesAnEmptyBitmapWithoutMessage) {
-  test::TempDir dir;
-  test::WriteBytes(dir / "empty.bmp", {});
   TBitmap bitmap;
   bitmap.SetSize(5, 3, 8);
   bitmap.Palette().push_back({1, 1, 1});
   bitmap.SetTransparent({1, 1, 1});
-  ASSERT_NO_THROW(LoadBitmapFile(dir / "empty.bmp", bitmap));
+  BmpDecoder decoder;
+  ASSERT_NO_THROW(test::DecodeWhole(decoder, {}, bitmap));
   EXPECT_TRUE(bitmap.Empty());
   EXPECT_TRUE(bitmap.Palette().empty());
   EXPECT_FALSE(bitmap.Transparent());
-}
-
-TEST(BmpReader, FilesThatCannotBeOpenedSayWhy) {
-  test::TempDir dir;
-  TBitmap bitmap;
-  EXPECT_EQ(MessageOf([&] { LoadBitmapFile(dir / "missing.bmp", bitmap); }),
-            test::CannotOpen(dir / "missing.bmp", "No such file or directory"));
 }
 
 // A bitmap decoded after a marked picture carries no mark, and its palette
@@ -175,7 +165,8 @@ TEST(BmpReader, ReplacesEverythingOfThePreviousPicture) {
   bitmap.Palette().assign(256, {7, 7, 7});
   bitmap.SetTransparent({7, 7, 7});
   std::vector<uint8_t> file = MakeBmp(Pal8({0, 1, 2, 3, 0, 0, 0, 0, 3, 2, 1, 0, 0, 0, 0, 0}));
-  ReadBitmapData(file.data(), file.size(), bitmap);
+  BmpDecoder decoder;
+  test::DecodeWhole(decoder, file, bitmap);
   EXPECT_EQ(bitmap.Width(), 4);
   EXPECT_FALSE(bitmap.Transparent());
   ASSERT_EQ(bitmap.Palette().size(), 256u);

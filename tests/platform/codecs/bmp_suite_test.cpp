@@ -14,6 +14,7 @@
 #include "platform/codecs/bmp_reader.h"
 #include "support/messages.h"
 #include "support/test_support.h"
+#include "support/whole_decode.h"
 
 namespace pp {
 namespace {
@@ -21,6 +22,10 @@ namespace {
 using test::kBmpNotValid;
 
 const std::string kSuite = "bmp/bmpsuite/";
+
+TBitmap ReadSuiteFile(const std::string& file) {
+  return test::DecodeWhole<BmpDecoder>(test::ReadBytes(test::TestData(kSuite + file)));
+}
 
 struct Picture {
   int width = 0, height = 0;
@@ -94,8 +99,7 @@ struct Outcome {
 
 Outcome Decode(const std::string& file, const std::vector<std::string>& refs) {
   TBitmap bitmap;
-  std::string message =
-      test::MessageOf([&] { LoadBitmapFile(test::TestData(kSuite + file), bitmap); });
+  std::string message = test::MessageOf([&] { bitmap = ReadSuiteFile(file); });
   if (message != test::kNoError) return {message, 0, false};
   return {"", bitmap.Bpp(), MatchingReference(bitmap, refs).has_value()};
 }
@@ -109,7 +113,7 @@ TEST(BmpSuite, EveryGoodFileGivesItsReferencePixels) {
     SCOPED_TRACE(file);
     ASSERT_FALSE(refs.empty());
     TBitmap bitmap;
-    ASSERT_NO_THROW(LoadBitmapFile(test::TestData(kSuite + file), bitmap));
+    ASSERT_NO_THROW(bitmap = ReadSuiteFile(file));
     EXPECT_TRUE(MatchingReference(bitmap, refs).has_value());
   }
   EXPECT_EQ(checked, 27);
@@ -122,8 +126,7 @@ TEST(BmpSuite, GoodFilesKeepTheirIndexedDepth) {
       {"g/pal8.bmp", 8},   {"g/pal8os2.bmp", 8},   {"g/pal8rle.bmp", 8},
       {"g/rgb16.bmp", 24}, {"g/rgb24pal.bmp", 24}, {"g/rgb32bf.bmp", 24}};
   for (const auto& [file, bpp] : depth) {
-    TBitmap bitmap;
-    LoadBitmapFile(test::TestData(kSuite + file), bitmap);
+    TBitmap bitmap = ReadSuiteFile(file);
     EXPECT_EQ(bitmap.Bpp(), bpp) << file;
     if (bpp <= 8) {
       EXPECT_EQ(bitmap.Palette().size(), size_t(1) << bpp) << file;

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/gif_decoder.h"
 #include "platform/codecs/gif_format.h"
-#include "platform/codecs/gif_image.h"
 #include "support/messages.h"
 #include "support/test_support.h"
+#include "support/whole_decode.h"
 
 namespace pp {
 namespace {
@@ -24,20 +25,10 @@ using test::Indexes;
 using Bytes = std::vector<uint8_t>;
 const Rgb kWhite{255, 255, 255};
 
-TBitmap DecodeBytes(const Bytes& bytes) {
-  TGIFImage gif;
-  gif.LoadFromData(bytes.data(), bytes.size());
-  TBitmap bitmap;
-  gif.AssignTo(bitmap);
-  return bitmap;
-}
+TBitmap DecodeBytes(const Bytes& bytes) { return test::DecodeWhole<GifDecoder>(bytes); }
 
 TBitmap DecodeFile(const std::string& relative) {
-  TGIFImage gif;
-  gif.LoadFromFile(test::TestData("gif/" + relative));
-  TBitmap bitmap;
-  gif.AssignTo(bitmap);
-  return bitmap;
+  return DecodeBytes(test::ReadBytes(test::TestData("gif/" + relative)));
 }
 
 // "WxH bpp" of the picture a file gives, or the message it is refused with.

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/codecs/gif_format.h"
-#include "platform/codecs/gif_image.h"
 #include "platform/error.h"
 #include "platform/graphics/picture_target.h"
 #include "support/gif_file.h"
 #include "support/messages.h"
 #include "support/piece_source.h"
 #include "support/test_support.h"
+#include "support/whole_decode.h"
 
 namespace pp {
 namespace {
@@ -33,13 +33,7 @@ const std::vector<Rgb> kFour = {kRed, kGreen, kBlue, kGray};
 Bytes LoopBlock(std::initializer_list<uint8_t> data) { return Bytes(data); }
 const Bytes kLoopName = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
 
-TBitmap Decode(const Bytes& bytes) {
-  TGIFImage gif;
-  gif.LoadFromData(bytes.data(), bytes.size());
-  TBitmap bitmap;
-  gif.AssignTo(bitmap);
-  return bitmap;
-}
+TBitmap Decode(const Bytes& bytes) { return test::DecodeWhole<GifDecoder>(bytes); }
 
 std::string DecodeError(const Bytes& bytes) {
   return test::MessageOf([&] { Decode(bytes); });
@@ -330,11 +324,10 @@ TEST(GifPicture, LongFramesOutgrowTheCodeTable) {
 // unseen, and the codes read end with that row.
 TEST(GifPicture, DecodingEndsWithTheLastVisibleRow) {
   auto decode = [](const Bytes& file, uint64_t& codes) {
-    TGIFImage gif;
-    gif.LoadFromData(file.data(), file.size());
-    codes = gif.Decoder().CodesRead();
+    GifDecoder gif;
     TBitmap b;
-    gif.AssignTo(b);
+    test::DecodeWhole(gif, file, b);
+    codes = gif.CodesRead();
     return test::Pixels(b);
   };
   uint64_t codes = 0;
@@ -369,19 +362,17 @@ TEST(GifPicture, DecodingEndsWithTheLastVisibleRow) {
 }
 
 TEST(GifDecoder, EachLoadReplacesTheLastOne) {
-  TGIFImage gif;
+  GifDecoder gif;
   TBitmap bitmap;
   bitmap.SetSize(1, 1, 8);
   bitmap.SetTransparent(kRed);
   const Bytes small = GifFile(2, 1, kFour).Image({0, 0, 1, 1}, {2}).bytes();
-  gif.LoadFromData(small.data(), small.size());
-  gif.AssignTo(bitmap);
+  test::DecodeWhole(gif, small, bitmap);
   EXPECT_EQ(test::Pixels(bitmap), (std::vector<Rgb>{kBlue, kWhite}));
   EXPECT_FALSE(bitmap.Transparent());
 
   const Bytes broken = GifFile(2, 2, kFour).ImageData({0, 0, 2, 2}, Codes({4, 6})).bytes();
-  EXPECT_THROW(gif.LoadFromData(broken.data(), broken.size()), Error);
-  gif.AssignTo(bitmap);
+  EXPECT_THROW(test::DecodeWhole(gif, broken, bitmap), Error);
   EXPECT_TRUE(bitmap.Empty());
 }
 
@@ -401,17 +392,6 @@ TEST(GifDecoder, ALongCommentIsLetGoAsItIsPassed) {
   decoder.Decode(in, target);
   EXPECT_EQ(test::Pixels(b), (std::vector<Rgb>{kRed, kGreen, kBlue, kGray}));
   EXPECT_LT(in.MostHeld(), uint64_t(64) << 10);
-}
-
-TEST(GifDecoder, LoadFromFileReadsTheFile) {
-  test::TempDir dir;
-  test::WriteBytes(dir / "a.gif", GifFile(2, 1, kFour).Image({0, 0, 2, 1}, {3, 1}).bytes());
-  TGIFImage gif;
-  gif.LoadFromFile(dir / "a.gif");
-  TBitmap b;
-  gif.AssignTo(b);
-  EXPECT_EQ(test::Pixels(b), (std::vector<Rgb>{kGray, kGreen}));
-  EXPECT_THROW(gif.LoadFromFile(dir / "missing.gif"), Error);
 }
 
 }  // namespace

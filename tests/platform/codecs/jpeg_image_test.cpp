@@ -14,11 +14,12 @@
 #include <jerror.h>
 
 #include "corpus/jpeg_encoder.h"
-#include "platform/codecs/jpeg_image.h"
+#include "platform/codecs/jpeg_decoder.h"
 #include "platform/error.h"
 #include "support/jpeg_messages.h"
 #include "support/messages.h"
 #include "support/test_support.h"
+#include "support/whole_decode.h"
 
 namespace pp {
 namespace {
@@ -64,13 +65,7 @@ int MaxDifference(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
   return worst;
 }
 
-TBitmap Decode(const std::vector<uint8_t>& bytes) {
-  TJPEGImage jpeg;
-  jpeg.LoadFromData(bytes.data(), bytes.size());
-  TBitmap bitmap;
-  jpeg.AssignTo(bitmap);
-  return bitmap;
-}
+TBitmap Decode(const std::vector<uint8_t>& bytes) { return test::DecodeWhole<JpegDecoder>(bytes); }
 
 // Overwrites the picture size in the first SOF segment.
 std::vector<uint8_t> WithSize(std::vector<uint8_t> jpeg, int width, int height) {
@@ -89,12 +84,9 @@ std::vector<uint8_t> SmallColourJpeg(const Encoding& e = {}) {
   return Encode(16, 16, RgbSamples(Gradient(16, 16)), e);
 }
 
-enum class Stage { kLoad, kTakeOver };
-
 struct MessageCase {
   const char* what;
   std::function<std::vector<uint8_t>()> bytes;
-  Stage stage;
   std::string message;
 };
 
@@ -102,7 +94,7 @@ std::function<std::vector<uint8_t>()> Suite(const std::string& file) {
   return [file] { return test::ReadBytes(test::TestData("jpeg/" + file)); };
 }
 
-TEST(JpegImage, FatalErrorsRaiseTheLibraryCodeAtTheirStage) {
+TEST(JpegImage, FatalErrorsRaiseTheLibraryCode) {
   // The codes the user sees, by the library's names for them.
   const std::pair<J_MESSAGE_CODE, const char*> shown[] = {
       {JERR_NO_SOI, "JPEG error #53"},
@@ -116,63 +108,37 @@ TEST(JpegImage, FatalErrorsRaiseTheLibraryCodeAtTheirStage) {
        [] {
          return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'};
        },
-       Stage::kLoad, JpegError(JERR_NO_SOI)},
-      {"empty", [] { return std::vector<uint8_t>{}; }, Stage::kTakeOver,
-       JpegError(JERR_INPUT_EMPTY)},
+       JpegError(JERR_NO_SOI)},
+      {"empty", [] { return std::vector<uint8_t>{}; }, JpegError(JERR_INPUT_EMPTY)},
       {"arithmetic, encoded here", [] { return SmallColourJpeg({.arithmetic = true}); },
-       Stage::kTakeOver, JpegError(JERR_ARITH_NOTIMPL)},
-      {"arithmetic", Suite("libjpeg-turbo/testimgari.jpg"), Stage::kTakeOver,
        JpegError(JERR_ARITH_NOTIMPL)},
+      {"arithmetic", Suite("libjpeg-turbo/testimgari.jpg"), JpegError(JERR_ARITH_NOTIMPL)},
       {"progressive arithmetic",
-       Suite("jpegsuite/progressive_arithmetic/32x32x8_ycbcr_interleaved.jpg"), Stage::kTakeOver,
+       Suite("jpegsuite/progressive_arithmetic/32x32x8_ycbcr_interleaved.jpg"),
        JpegError(JERR_ARITH_NOTIMPL)},
-      {"lossless", Suite("libjpeg-turbo/testimgl.jpg"), Stage::kLoad,
-       JpegError(JERR_SOF_UNSUPPORTED)},
+      {"lossless", Suite("libjpeg-turbo/testimgl.jpg"), JpegError(JERR_SOF_UNSUPPORTED)},
       {"lossless arithmetic", Suite("jpegsuite/lossless_arithmetic/32x32x8_grayscale.jpg"),
-       Stage::kLoad, JpegError(JERR_SOF_UNSUPPORTED)},
-      {"12-bit", Suite("libjpeg-turbo/testorig12.jpg"), Stage::kLoad,
-       JpegError(JERR_BAD_PRECISION)},
-      {"12-bit monkey", Suite("libjpeg-turbo/monkey12.jpg"), Stage::kLoad,
-       JpegError(JERR_BAD_PRECISION)},
-      {"height in a DNL marker", Suite("jpegsuite/baseline/32x32x8_dnl.jpg"), Stage::kLoad,
+       JpegError(JERR_SOF_UNSUPPORTED)},
+      {"12-bit", Suite("libjpeg-turbo/testorig12.jpg"), JpegError(JERR_BAD_PRECISION)},
+      {"12-bit monkey", Suite("libjpeg-turbo/monkey12.jpg"), JpegError(JERR_BAD_PRECISION)},
+      {"height in a DNL marker", Suite("jpegsuite/baseline/32x32x8_dnl.jpg"),
        JpegError(JERR_EMPTY_IMAGE)},
-      {"65535 wide", [] { return WithSize(SmallColourJpeg(), 65535, 16); }, Stage::kLoad,
+      {"65535 wide", [] { return WithSize(SmallColourJpeg(), 65535, 16); },
        JpegError(JERR_IMAGE_TOO_BIG)},
       {"over the pixel cap", [] { return WithSize(SmallColourJpeg(), 65500, 65500); },
-       Stage::kTakeOver, test::TooLarge(65500, 65500)},
+       test::TooLarge(65500, 65500)},
       {"progressive at the pixel cap with the usual ten scans: over the scan budget",
        [] { return WithSize(SmallColourJpeg({.progressive = true}), 16384, 16384); },
-       Stage::kTakeOver, JpegError(JERR_BAD_PROGRESSION)},
+       JpegError(JERR_BAD_PROGRESSION)},
       {"progressive, over the pixel cap",
        [] { return WithSize(SmallColourJpeg({.progressive = true}), 65500, 65500); },
-       Stage::kTakeOver, test::TooLarge(65500, 65500)},
+       test::TooLarge(65500, 65500)},
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes = c.bytes();
-    TJPEGImage jpeg;
-    TBitmap bitmap;
-    const std::string at_load = MessageOf([&] { jpeg.LoadFromData(bytes.data(), bytes.size()); });
-    if (c.stage == Stage::kLoad) {
-      EXPECT_EQ(at_load, c.message);
-      continue;
-    }
-    EXPECT_EQ(at_load, test::kNoError);
-    EXPECT_EQ(MessageOf([&] { jpeg.AssignTo(bitmap); }), c.message);
+    EXPECT_EQ(MessageOf([&] { Decode(bytes); }), c.message);
   }
-}
-
-// The catalogue's cases, through real files: a text file named x.jpg fails
-// at load, an empty one only when the bitmap takes it over.
-TEST(JpegImage, TextAndEmptyFilesNamedJpg) {
-  test::TempDir dir;
-  test::WriteText(dir / "x.jpg", "not a picture\n");
-  TJPEGImage jpeg;
-  EXPECT_EQ(MessageOf([&] { jpeg.LoadFromFile(dir / "x.jpg"); }), JpegError(JERR_NO_SOI));
-  test::WriteBytes(dir / "empty.jpg", {});
-  ASSERT_NO_THROW(jpeg.LoadFromFile(dir / "empty.jpg"));
-  TBitmap bitmap;
-  EXPECT_EQ(MessageOf([&] { jpeg.AssignTo(bitmap); }), JpegError(JERR_INPUT_EMPTY));
 }
 
 struct SuiteCase {
@@ -298,43 +264,37 @@ TEST(JpegImage, TruncatedDataDecodesWithoutMessage) {
   EXPECT_LE(MaxDifference(top_got, top_px), 3);
 }
 
-// The picture is decoded straight into the bitmap, so a failed take-over
+// The picture is decoded straight into the bitmap, so a failed decode
 // leaves no picture rather than part of one.
-TEST(JpegImage, FailedTakeOverLeavesAnEmptyBitmap) {
+TEST(JpegImage, FailedDecodeLeavesAnEmptyBitmap) {
   TBitmap bitmap;
   bitmap.SetSize(2, 2, 24);
   bitmap.SetTransparent({5, 6, 7});
   std::vector<uint8_t> arith = SmallColourJpeg({.arithmetic = true});
-  TJPEGImage jpeg;
-  jpeg.LoadFromData(arith.data(), arith.size());
-  EXPECT_THROW(jpeg.AssignTo(bitmap), Error);
+  JpegDecoder jpeg;
+  EXPECT_THROW(test::DecodeWhole(jpeg, arith, bitmap), Error);
   EXPECT_TRUE(bitmap.Empty());
   EXPECT_FALSE(bitmap.Transparent());
 }
 
-// One decoder and one bitmap are reused for every file: each load replaces
-// what came before, and a picture leaves nothing of the previous one.
+// One decoder and one bitmap are reused for every file: each decode
+// replaces what came before, and a picture leaves nothing of the previous one.
 TEST(JpegImage, ReuseReplacesEverything) {
-  TJPEGImage jpeg;
+  JpegDecoder jpeg;
   TBitmap bitmap;
   bitmap.SetSize(3, 3, 24);
   bitmap.SetTransparent({1, 2, 3});
   std::vector<uint8_t> gray = test::ReadBytes(test::TestData("jpeg/pillow/hopper_gray.jpg"));
   std::vector<uint8_t> colour = SmallColourJpeg();
-  jpeg.LoadFromData(gray.data(), gray.size());
-  jpeg.LoadFromData(colour.data(), colour.size());
-  jpeg.AssignTo(bitmap);
+  test::DecodeWhole(jpeg, colour, bitmap);
   EXPECT_EQ(bitmap.Width(), 16);
   EXPECT_EQ(bitmap.Bpp(), 24);
   EXPECT_FALSE(bitmap.Transparent());
-  jpeg.LoadFromData(gray.data(), gray.size());
-  jpeg.AssignTo(bitmap);
+  test::DecodeWhole(jpeg, gray, bitmap);
   EXPECT_EQ(bitmap.Width(), 128);
   EXPECT_EQ(bitmap.Bpp(), 8);
-  // A load that fails leaves no picture behind to take over.
-  const uint8_t text[] = {'n', 'o'};
-  EXPECT_THROW(jpeg.LoadFromData(text, sizeof text), Error);
-  EXPECT_THROW(jpeg.AssignTo(bitmap), Error);
+  // A decode that fails leaves no picture behind.
+  EXPECT_THROW(test::DecodeWhole(jpeg, {'n', 'o'}, bitmap), Error);
   EXPECT_TRUE(bitmap.Empty());
 }
 
@@ -411,15 +371,14 @@ TEST(JpegImage, ExifOrientationTurnsThePictureUpright) {
   for (int orientation = 1; orientation <= 8; ++orientation) {
     SCOPED_TRACE(orientation);
     const std::vector<uint8_t> bytes = test::WithExifOrientation(plain, orientation);
-    TJPEGImage jpeg;
-    jpeg.LoadFromData(bytes.data(), bytes.size());
+    MemorySource header(bytes.data(), bytes.size());
+    const Size size = ReadJpegSize(header);
     const bool quarter = orientation >= 5;
-    EXPECT_EQ(jpeg.Width(), quarter ? 8 : 16);
-    EXPECT_EQ(jpeg.Height(), quarter ? 16 : 8);
-    TBitmap upright;
-    jpeg.AssignTo(upright);
-    ASSERT_EQ(upright.Width(), jpeg.Width());
-    ASSERT_EQ(upright.Height(), jpeg.Height());
+    EXPECT_EQ(size.width, quarter ? 8 : 16);
+    EXPECT_EQ(size.height, quarter ? 16 : 8);
+    const TBitmap upright = Decode(bytes);
+    ASSERT_EQ(upright.Width(), size.width);
+    ASSERT_EQ(upright.Height(), size.height);
     for (int y = 0; y < upright.Height(); ++y)
       for (int x = 0; x < upright.Width(); ++x) {
         auto [sx, sy] = StoredOf(orientation, x, y, 16, 8);

@@ -14,11 +14,11 @@
 
 #include "corpus/writers.h"
 #include "platform/codecs/png_format.h"
-#include "platform/codecs/png_object.h"
 #include "platform/error.h"
 #include "support/messages.h"
 #include "support/piece_source.h"
 #include "support/test_support.h"
+#include "support/whole_decode.h"
 
 namespace pp {
 namespace {
@@ -64,17 +64,9 @@ struct Png {
   Png& End() { return Chunk("IEND", {}); }
 };
 
-void Load(TPNGObject& png, const Bytes& b, TBitmap& out) {
-  png.LoadFromData(b.data(), b.size());
-  png.AssignTo(out);
-}
+void Load(PngDecoder& png, const Bytes& b, TBitmap& out) { test::DecodeWhole(png, b, out); }
 
-TBitmap Decode(const Bytes& b) {
-  TPNGObject png;
-  TBitmap out;
-  Load(png, b, out);
-  return out;
-}
+TBitmap Decode(const Bytes& b) { return test::DecodeWhole<PngDecoder>(b); }
 
 std::string ErrorOf(const Bytes& b) {
   return test::MessageOf([&] { Decode(b); });
@@ -425,7 +417,7 @@ TEST(PngDecoderTest, IndexPastThePaletteShowsBlackAndStaysInsideTheBitmapPalette
 }
 
 TEST(PngDecoderTest, NothingOfAnEarlierPictureSurvives) {
-  TPNGObject png;
+  PngDecoder png;
   TBitmap bitmap;
   bitmap.SetSize(2, 1, 24);
   bitmap.SetPixel24(0, 0, {255, 0, 0});
@@ -439,8 +431,7 @@ TEST(PngDecoderTest, NothingOfAnEarlierPictureSurvives) {
   EXPECT_EQ(test::Pixels(bitmap), (std::vector<Rgb>{{255, 255, 255}, {4, 5, 6}}));
 
   // A failed load hands over nothing of the picture before it.
-  EXPECT_THROW(png.LoadFromData(nullptr, 0), Error);
-  png.AssignTo(bitmap);
+  EXPECT_THROW(Load(png, {}, bitmap), Error);
   EXPECT_TRUE(bitmap.Empty());
   EXPECT_FALSE(bitmap.Transparent());
 }

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/png_decoder.h"
 #include "platform/codecs/png_format.h"
-#include "platform/codecs/png_object.h"
 #include "support/messages.h"
 #include "support/test_support.h"
+#include "support/whole_decode.h"
 
 namespace pp {
 namespace {
@@ -21,6 +22,10 @@ namespace fs = std::filesystem;
 
 std::string SuiteFile(const std::string& name) {
   return test::TestData("png/pngsuite/" + name + ".png");
+}
+
+TBitmap ReadSuiteFile(const std::string& name) {
+  return test::DecodeWhole<PngDecoder>(test::ReadBytes(SuiteFile(name)));
 }
 
 std::vector<unsigned> ReadJsonNumbers(const std::string& path) {
@@ -101,10 +106,7 @@ TEST_P(PngSuiteTest, PixelsMatchTheReferenceShownOverWhite) {
   std::vector<Rgb> expected =
       Expected(ReadJsonNumbers(test::TestData("png/pngsuite-rgba-json/" + name + ".json")), facts);
 
-  TPNGObject png;
-  TBitmap bitmap;
-  png.LoadFromFile(SuiteFile(name));
-  png.AssignTo(bitmap);
+  TBitmap bitmap = ReadSuiteFile(name);
   ASSERT_EQ(bitmap.Width(), int(facts.width));
   ASSERT_EQ(bitmap.Height(), int(facts.height));
   ASSERT_EQ(expected.size(), size_t(facts.width) * facts.height);
@@ -126,10 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Valid, PngSuiteTest, testing::ValuesIn(ValidSuiteNames(
 TEST(PngSuiteTest, EveryValidFileIsCovered) { EXPECT_EQ(ValidSuiteNames().size(), 161u); }
 
 TEST(PngSuiteTest, TheSuiteLogoDecodes) {
-  TPNGObject png;
-  TBitmap bitmap;
-  png.LoadFromFile(SuiteFile("PngSuite"));
-  png.AssignTo(bitmap);
+  TBitmap bitmap = ReadSuiteFile("PngSuite");
   EXPECT_EQ(bitmap.Width(), 256);
   EXPECT_EQ(bitmap.Height(), 256);
   EXPECT_EQ(bitmap.Bpp(), 24);
@@ -158,9 +157,7 @@ TEST(PngSuiteTest, BrokenFilesAreRefusedWithTheirMessage) {
   EXPECT_EQ(suite_broken, std::size(kBrokenFiles));
 
   for (const Broken& b : kBrokenFiles) {
-    TPNGObject png;
-    EXPECT_EQ(test::MessageOf([&] { png.LoadFromFile(SuiteFile(b.name)); }), png::Message(b.fault))
-        << b.name;
+    EXPECT_EQ(test::MessageOf([&] { ReadSuiteFile(b.name); }), png::Message(b.fault)) << b.name;
   }
 }
 
@@ -183,10 +180,7 @@ const Format kFormats[] = {
 
 TEST(PngSuiteTest, BitmapFormatAndTransparentMark) {
   for (const Format& f : kFormats) {
-    TPNGObject png;
-    TBitmap bitmap;
-    png.LoadFromFile(SuiteFile(f.name));
-    png.AssignTo(bitmap);
+    TBitmap bitmap = ReadSuiteFile(f.name);
     EXPECT_EQ(bitmap.Bpp(), f.bpp) << f.name;
     EXPECT_EQ(bitmap.Transparent(), f.marked) << f.name;
     if (f.marked) {

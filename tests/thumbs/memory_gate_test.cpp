@@ -2,7 +2,7 @@
 // buffers would not fit beside the others', one alone always goes ahead,
 // and closing the gate releases every waiting thread. The buffers decoders
 // give back are kept for later files, within the same bound.
-#include "catalogue/memory_gate.h"
+#include "thumbs/memory_gate.h"
 
 #include <gtest/gtest.h>
 

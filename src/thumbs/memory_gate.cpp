@@ -1,4 +1,4 @@
-#include "catalogue/memory_gate.h"
+#include "thumbs/memory_gate.h"
 
 #include <algorithm>
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "catalogue/picture_kinds.h"
+#include "platform/byte_buffer.h"
+#include "platform/codecs/picture_decoder.h"
+#include "platform/files/files.h"
+#include "platform/graphics/picture_target.h"
+#include "platform/memory/blocks.h"
+
+namespace pp {
+
+// One decoder of each kind, reused from file to file: the one road from a
+// picture file to a picture, for the preview, the tool, and each thread of
+// a thumbnail pass. A file is read only as far as its decoder asks, and
+// nothing of it is kept afterwards.
+class TPictureDecoders {
+ public:
+  explicit TPictureDecoders(const DecodeLimits& limits = {});
+
+  // Reads the file at path and decodes it into target with the decoder its
+  // name asks for (KindOf). The target's stop signal, if any, stops the
+  // reading too; a decode it stops throws Abandoned. A file that cannot be
+  // opened leaves the target's bitmap empty, as a failed decode does.
+  void Decode(const std::string& path, PictureTarget& target) {
+    Open(path, target);
+    Decode(target);
+  }
+
+  // The same in steps, for a caller that must know what the decode will
+  // hold before it starts: Open, then Estimate, then Decode, which lets the
+  // file go however it ends. Large buffers come from blocks.
+  void Open(const std::string& path, PictureTarget& target, BlockStore& blocks = SystemBlocks());
+  WorkingMemory Estimate();
+  void Decode(PictureTarget& target);
+
+  PictureDecoder& For(PictureKind kind) { return *decoders_[size_t(kind)]; }
+
+ private:
+  std::array<std::unique_ptr<PictureDecoder>, kPictureKinds> decoders_;
+  std::optional<FileSource> file_;
+  PictureDecoder* opened_ = nullptr;  // the decoder file_ asks for
+  ByteBuffer small_file_;             // what a small file is read into
+};
+
+}  // namespace pp
