@@ -182,6 +182,9 @@ void TForm1::FormCreate(QObject*) {
   FThumbPass = std::make_unique<TThumbnailPass>(pass);
   FPreviewSource = std::make_unique<TBitmap>();
   FPreviewDecoders = std::make_unique<TPictureDecoders>();
+  FPreviewJpeg = std::make_unique<TJPEGImage>(*FPreviewDecoders);
+  FPreviewGif = std::make_unique<TGIFImage>(*FPreviewDecoders);
+  FPreviewPng = std::make_unique<TPNGObject>(*FPreviewDecoders);
   ImageList1->Clear();
   ListView1->SetLargeImages(ImageList1);
   ListView2->SetLargeImages(ImageList1);
@@ -200,6 +203,9 @@ void TForm1::FormDestroy(QObject*) {
   delete ImageFiles;
   ImageFiles = nullptr;
   FPreviewSource.reset();
+  FPreviewJpeg.reset();
+  FPreviewGif.reset();
+  FPreviewPng.reset();
   FPreviewDecoders.reset();
   delete FProgressBar;
   FProgressBar = nullptr;

@@ -14,6 +14,7 @@
 
 #include "app/form2.h"
 #include "catalogue/image_file_list.h"
+#include "catalogue/loaders.h"
 #include "catalogue/picture_decoders.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/widgets/image_control.h"
@@ -77,6 +78,7 @@ class TForm1 : public QWidget {
   // is honoured once it has returned.
   void ChangeFolder();
   void BuildThumbnails();
+  void LoadPreview(const std::string& path);
   void ShowPreview(const std::string& path);
   // Shows the picture that the last selection event of a change asked for.
   void ShowAskedPreview();
@@ -106,9 +108,13 @@ class TForm1 : public QWidget {
   // with its decoders, decode bitmaps and tile.
   std::unique_ptr<TKeptPictures> FKeptPictures;
   std::unique_ptr<TThumbnailPass> FThumbPass;
-  // The preview's own decoders, never those of the pass, and its target.
+  // The preview's own decoders, never those of the pass, and its target:
+  // the named three are views of the set, which reads any other file.
   std::unique_ptr<TBitmap> FPreviewSource;
   std::unique_ptr<TPictureDecoders> FPreviewDecoders;
+  std::unique_ptr<TGIFImage> FPreviewGif;
+  std::unique_ptr<TPNGObject> FPreviewPng;
+  std::unique_ptr<TJPEGImage> FPreviewJpeg;
   // The file the latest selection event would show; none when it hid the
   // preview or asked for nothing.
   std::optional<std::string> FPreviewAsked;

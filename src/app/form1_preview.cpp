@@ -1,7 +1,8 @@
 #include <utility>
 
 #include "app/form1.h"
-#include "catalogue/picture_decoders.h"
+#include "catalogue/loaders.h"
+#include "catalogue/picture_kinds.h"
 #include "thumbs/preview_placement.h"
 
 namespace pp {
@@ -61,11 +62,28 @@ void TForm1::ShowAskedPreview() {
   ShowPreview(path);
 }
 
+// By kind: the three named kinds through the preview's named decoders, any
+// other file (a bitmap file, or a kind added later) by the decoder its
+// extension asks for.
+void TForm1::LoadPreview(const std::string& path) {
+  switch (KindOf(path)) {
+    case PictureKind::kJpeg:
+      return LoadJpeg(path, *FPreviewJpeg, *FPreviewSource);
+    case PictureKind::kGif:
+      return LoadGif(path, *FPreviewGif, *FPreviewSource);
+    case PictureKind::kPng:
+      return LoadPng(path, *FPreviewPng, *FPreviewSource);
+    default:
+      break;
+  }
+  PictureTarget whole(*FPreviewSource);
+  FPreviewDecoders->Decode(path, whole);
+}
+
 void TForm1::ShowPreview(const std::string& path) {
   Image1->hide();
   if (preview_decode_watch) preview_decode_watch(path);
-  PictureTarget whole(*FPreviewSource);
-  FPreviewDecoders->Decode(path, whole);
+  LoadPreview(path);
   Image1->TakePicture(*FPreviewSource);
   const TBitmap& picture = Image1->Picture();
   PreviewPlacement place =

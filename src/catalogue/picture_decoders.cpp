@@ -33,7 +33,8 @@ TPictureDecoders::TPictureDecoders(const DecodeLimits& limits) {
   }
 }
 
-void TPictureDecoders::Open(const std::string& path, PictureTarget& target, BlockStore& blocks) {
+void TPictureDecoders::Open(const std::string& path, PictureKind kind, PictureTarget& target,
+                            BlockStore& blocks) {
   file_.reset();
   opened_ = nullptr;
   try {
@@ -43,7 +44,7 @@ void TPictureDecoders::Open(const std::string& path, PictureTarget& target, Bloc
     throw;
   }
   if (const StopSignal* stop = target.Stop()) file_->SetStop(*stop);
-  opened_ = &For(KindOf(path));
+  opened_ = &For(kind);
   opened_->SetBlockStore(blocks);
 }
 

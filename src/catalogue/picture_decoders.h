@@ -27,14 +27,22 @@ class TPictureDecoders {
   // reading too; a decode it stops throws Abandoned. A file that cannot be
   // opened leaves the target's bitmap empty, as a failed decode does.
   void Decode(const std::string& path, PictureTarget& target) {
-    Open(path, target);
+    Decode(path, KindOf(path), target);
+  }
+  // The same with the decoder of kind, whatever the file's name says.
+  void Decode(const std::string& path, PictureKind kind, PictureTarget& target) {
+    Open(path, kind, target);
     Decode(target);
   }
 
   // The same in steps, for a caller that must know what the decode will
   // hold before it starts: Open, then Estimate, then Decode, which lets the
   // file go however it ends. Large buffers come from blocks.
-  void Open(const std::string& path, PictureTarget& target, BlockStore& blocks = SystemBlocks());
+  void Open(const std::string& path, PictureTarget& target, BlockStore& blocks = SystemBlocks()) {
+    Open(path, KindOf(path), target, blocks);
+  }
+  void Open(const std::string& path, PictureKind kind, PictureTarget& target,
+            BlockStore& blocks = SystemBlocks());
   WorkingMemory Estimate();
   void Decode(PictureTarget& target);
 

@@ -6,8 +6,10 @@
 #include <jerror.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "catalogue/loaders.h"
 #include "corpus/picture_corpus.h"
 #include "platform/codecs/gif_format.h"
 #include "support/jpeg_messages.h"
@@ -83,6 +85,31 @@ TEST(PictureDecoders, FilesThatCannotBeReadLeaveNoPicture) {
     EXPECT_TRUE(bitmap.Empty());
     EXPECT_FALSE(bitmap.Transparent());
   }
+}
+
+// The preview's named decoders read with their own kind's decoder whatever
+// the name says, through the set they are views of.
+TEST(PictureDecoders, NamedDecodersReadTheirKindWhateverTheName) {
+  using namespace corpus;
+  test::TempDir dir;
+  WriteFile(dir / "photo.dat", PhotoJpeg({.width = 40, .height = 30}));
+  WriteFile(dir / "anim.dat", PhotoGif({.width = 20, .height = 10}));
+  WriteFile(dir / "chart.jpg", PhotoPng({.width = 8, .height = 6}));
+  TPictureDecoders decoders;
+  TJPEGImage jpeg(decoders);
+  TGIFImage gif(decoders);
+  TPNGObject png(decoders);
+  TBitmap bitmap = Earlier();
+  LoadJpeg(dir / "photo.dat", jpeg, bitmap);
+  EXPECT_EQ(std::pair(bitmap.Width(), bitmap.Height()), std::pair(40, 30));
+  LoadGif(dir / "anim.dat", gif, bitmap);
+  EXPECT_EQ(std::pair(bitmap.Width(), bitmap.Height()), std::pair(20, 10));
+  LoadPng(dir / "chart.jpg", png, bitmap);
+  EXPECT_EQ(std::pair(bitmap.Width(), bitmap.Height()), std::pair(8, 6));
+  // A file of another kind gets the named decoder's message, not its own.
+  EXPECT_EQ(MessageOf([&] { LoadGif(dir / "chart.jpg", gif, bitmap); }),
+            gif::Message(gif::Fault::kSignature));
+  EXPECT_TRUE(bitmap.Empty());
 }
 
 }  // namespace
