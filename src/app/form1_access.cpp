@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QSizeGrip>
 
 #include "app/form1.h"
 
@@ -7,10 +8,14 @@ namespace pp {
 
 namespace {
 
-// The preview is a picture to a screen reader, not an empty pane.
-QAccessibleInterface* PreviewAccessible(const QString&, QObject* object) {
-  auto* image = dynamic_cast<TImage*>(object);
-  return image ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+// The preview is a picture to a screen reader, not an empty pane, and the
+// window a window, which screen readers announce by its title.
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
+  if (auto* image = dynamic_cast<TImage*>(object))
+    return new QAccessibleWidget(image, QAccessible::Graphic);
+  if (auto* form = dynamic_cast<TForm1*>(object))
+    return new QAccessibleWidget(form, QAccessible::Window);
+  return nullptr;
 }
 
 }  // namespace
@@ -21,7 +26,7 @@ QAccessibleInterface* PreviewAccessible(const QString&, QObject* object) {
 // two buttons that move files between the lists, say which list they act on.
 // The preview is named by the file it shows, when it shows one.
 void TForm1::NameForScreenReaders() {
-  static const bool factory_installed = (QAccessible::installFactory(PreviewAccessible), true);
+  static const bool factory_installed = (QAccessible::installFactory(WindowAccessible), true);
   (void)factory_installed;
   const std::pair<QLabel*, QWidget*> labelled[] = {
       {Label2, ShellTreeView1}, {Label1, ListView1}, {Label3, ListView2}};
@@ -30,10 +35,10 @@ void TForm1::NameForScreenReaders() {
     control->setAccessibleName(label->text());
   }
   const std::pair<QWidget*, const char*> names[] = {
-      {Splitter1, "分隔線"},     {ScrollBox1, "資料夾與預覽"},
-      {Splitter2, "分隔線"},     {Panel1, "預覽"},
-      {Image1, "預覽"},          {StatusBar1, "狀態列"},
-      {FProgressBar, "縮圖進度"}};
+      {Splitter1, "分隔線"},      {ScrollBox1, "資料夾與預覽"},
+      {Splitter2, "分隔線"},      {Panel1, "預覽"},
+      {Image1, "預覽"},           {StatusBar1, "狀態列"},
+      {FProgressBar, "縮圖進度"}, {StatusBar1->findChild<QSizeGrip*>(), "調整視窗大小"}};
   for (const auto& [control, name] : names)
     if (control) control->setAccessibleName(name);
   const std::pair<QWidget*, const char*> descriptions[] = {

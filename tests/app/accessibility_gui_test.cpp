@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QSizeGrip>
 
 #include "app/window_fixture.h"
 
@@ -37,6 +38,7 @@ TEST_F(AccessibilityTest, EachControlSaysWhatItIs) {
       {f.Button5, "設定", QAccessible::PushButton},
       {f.Image1, "預覽", QAccessible::Graphic},
       {f.ProgressBar(), "縮圖進度", QAccessible::ProgressBar},
+      {&f, "Form1", QAccessible::Window},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.control->objectName().toStdString());
@@ -45,7 +47,11 @@ TEST_F(AccessibilityTest, EachControlSaysWhatItIs) {
     EXPECT_EQ(iface->text(QAccessible::Name), c.name);
     EXPECT_EQ(iface->role(), c.role);
   }
-  // Every control of the window has a name, the panes and splitters too.
+  // Every control of the window has a name, the panes, splitters and the
+  // status bar's size grip too.
+  ASSERT_NE(f.StatusBar1->findChild<QSizeGrip*>(), nullptr);
+  EXPECT_FALSE(
+      Accessible(f.StatusBar1->findChild<QSizeGrip*>())->text(QAccessible::Name).isEmpty());
   for (QWidget* control : f.findChildren<QWidget*>()) {
     const QString name = control->objectName();
     if (name.isEmpty() || name.startsWith("qt_")) continue;  // Qt's own parts of a control
