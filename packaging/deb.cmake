@@ -5,8 +5,8 @@ set(CPACK_PACKAGE_NAME photopick)
 set(CPACK_PACKAGE_CONTACT "photopick developers <maintainers@photopick.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Picture picker: browse folders as thumbnails, gather pictures")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Browse the folder tree, watch a folder's BMP, JPEG, GIF and PNG pictures\n\
-fill a list of thumbnails, preview them and gather the ones you want in an\n\
+    "Browse the folder tree, list a folder's BMP, JPEG, GIF and PNG pictures\n\
+as thumbnails, preview them and gather the ones you want in an\n\
 upload list. Drag or copy them into other programs, or have a script read\n\
 them back with --print or --print0.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,6 +1,7 @@
 // photopick-thumbs FOLDER OUTDIR [--face RRGGBB] [--threads N]: the thumbnail
-// pass without a window. Scans FOLDER and runs the same pass as the window
-// over it (on N decoding threads instead of one per core, if given), writes OUTDIR/NNNN.ppm, prints
+// pass without a window. Scans FOLDER as the window does (in the order of the
+// locale the environment names) and runs the same pass as the window over it
+// (on N decoding threads instead of one per core, if given), writes OUTDIR/NNNN.ppm, prints
 // "INDEX NAME DECODE_MS TILE_MS" per file (NAME escaped, see EscapeName) and "N files, TOTAL_MS ms"
 // at the end. A failing file ends the pass with its message alone on standard error and exit
 // code 1.

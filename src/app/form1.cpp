@@ -45,6 +45,7 @@ TForm1::TForm1(QWidget* parent, const QString& desktop_dir, const QString& home_
   // arrives before FormCreate and is ignored.
   ShellTreeView1->Populate();
   RunHandler([this] { FormCreate(this); });
+  NameForScreenReaders();
   ShellTreeView1->setFocus();
 }
 

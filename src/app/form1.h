@@ -99,6 +99,7 @@ class TForm1 : public QWidget {
   void CreateLists();
   void CreateButtons();
   void NameControls();
+  void NameForScreenReaders();
   void ConnectEvents();
   void ConnectKeys();
   void CloseIfAsked();

@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <functional>
@@ -18,6 +19,30 @@ void BindKey(TListView* list, const QKeySequence& keys, QObject* context,
   QObject::connect(shortcut, &QShortcut::activated, context, Handler<>(handler));
 }
 
+// Ctrl+Q asks the window to close, as the window manager's close button
+// does: at once, or after the picture at hand while a folder is read. It is
+// watched for on the window, where a key ends up that no control takes:
+// while a folder is read the window is disabled, and a disabled window's
+// shortcuts do not fire, where its close button still does.
+class QuitKey : public QObject {
+ public:
+  explicit QuitKey(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object != window_ || event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) return false;
+    window_->close();
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 }  // namespace
 
 // Each key runs the handler of the button that does the same, so it raises
@@ -34,6 +59,7 @@ void TForm1::ConnectKeys() {
     BindKey(ListView1, add, this, [this] { Button2Click(Button2); });
   BindKey(ListView2, QKeySequence::SelectAll, this, [this] { Button3Click(Button3); });
   BindKey(ListView2, Qt::Key_Delete, this, [this] { Button4Click(Button4); });
+  new QuitKey(this);
 }
 
 }  // namespace pp

@@ -91,6 +91,7 @@ void TForm1::ShowPreview(const std::string& path) {
   Image1->SetAutoSize(place.fits);
   Image1->SetStretch(true);
   Image1->setGeometry(place.left, place.top, place.width, place.height);
+  Image1->setAccessibleName(QString::fromStdString(path.substr(path.rfind('/') + 1)));
   Image1->show();
 }
 

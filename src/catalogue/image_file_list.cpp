@@ -16,9 +16,9 @@ void TImageFileList::Clear() {
 
 void TImageFileList::AddFile(const std::string& path) { FFiles.push_back(path); }
 
-void TImageFileList::ScanFolder(const std::string& folder) {
+void TImageFileList::ScanFolder(const std::string& folder, const NameOrder& order) {
   Clear();
-  for (const std::string& name : ListFolderEntries(folder))
+  for (const std::string& name : ListFolderEntries(folder, order))
     if (PictureKindOf(name)) AddFile(folder + "/" + name);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/name_order.h"
+
 namespace pp {
 
 // The picture files of the current folder, in the order they were added, and
@@ -13,8 +15,9 @@ class TImageFileList {
   void Clear();
   void AddFile(const std::string& path);
   // Replaces the contents with the picture files of folder ("" is the root;
-  // a folder never ends in "/"). Sub-folders named like pictures count too.
-  void ScanFolder(const std::string& folder);
+  // a folder never ends in "/") in `order`, the user's unless told.
+  // Sub-folders named like pictures count too.
+  void ScanFolder(const std::string& folder, const NameOrder& order = NameOrder::User());
   int Count() const { return int(FFiles.size()); }
   // Throws "List index out of bounds (%d)" for a bad index.
   void Delete(int index);

@@ -52,7 +52,7 @@ TEST(Catalogue, ScanListsPictureEntriesInNaturalOrder) {
   std::filesystem::create_directory(dir / "holiday.jpg");
   TImageFileList list;
   list.SetCurrent(3);
-  list.ScanFolder(dir.path());
+  list.ScanFolder(dir.path(), NameOrder());
   std::vector<std::string> paths;
   for (int i = 0; i < list.Count(); ++i) paths.push_back(list.Path(i));
   const std::vector<std::string> expected = {

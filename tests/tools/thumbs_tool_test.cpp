@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "catalogue/image_file_list.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 #include "thumbs/tile.h"
@@ -65,6 +67,60 @@ TEST_F(ThumbsTool, RefusesAScaleThatIsNotAPlainPositiveNumber) {
     const test::ChildRun run = Run({"--scale", scale});
     EXPECT_EQ(run.exit_code, 2) << scale;
     EXPECT_NE(run.err.find("usage: photopick-thumbs"), std::string::npos) << scale;
+  }
+}
+
+// The tool lists a folder as the window's catalogue does under the same
+// environment: in the order of the locale it names for collation.
+TEST(ThumbsToolOrder, ListsAsTheWindowDoesInTheUsersLocale) {
+  test::TempDir dir;
+  for (const char* name : {"\xE4\xB8\xAD.bmp", "Z.bmp", "\xC3\xA9.bmp", "B.bmp", "\xC3\xA4.bmp",
+                           "a.bmp", "_x.bmp", "10.bmp", "9.bmp", ".hidden.bmp"})
+    test::WriteSolidBmp(dir / name, 2, 2, {1, 2, 3});
+  std::filesystem::create_directory(dir / "out");
+  const std::vector<std::string> desktop = {
+      ".hidden.bmp",  "_x.bmp", "9.bmp",        "10.bmp", "a.bmp",
+      "\xC3\xA4.bmp", "B.bmp",  "\xC3\xA9.bmp", "Z.bmp",  "\xE4\xB8\xAD.bmp"};
+  const std::vector<std::string> plain = {
+      ".hidden.bmp", "9.bmp", "10.bmp",       "_x.bmp",       "a.bmp",
+      "B.bmp",       "Z.bmp", "\xC3\xA4.bmp", "\xC3\xA9.bmp", "\xE4\xB8\xAD.bmp"};
+  const struct {
+    std::vector<std::string> environment;
+    const char* locale;
+    const std::vector<std::string>& expected;
+  } cases[] = {
+      {{"LC_ALL=de_DE.UTF-8", "LANG=C"}, "de_DE.UTF-8", desktop},
+      {{"LC_ALL=", "LANG=en_US.UTF-8"}, "en_US.UTF-8", desktop},
+      {{"LC_COLLATE=en_US.UTF-8"}, "en_US.UTF-8", desktop},
+      {{"LC_ALL=C", "LANG=en_US.UTF-8"}, "C", plain},
+      {{}, "C", plain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    if (&c.expected == &desktop) {
+      ASSERT_TRUE(NameOrder(c.locale).Collates()) << "locale " << c.locale << " is not installed";
+    }
+    std::vector<std::string> argv = {"env", "-i"};
+    argv.insert(argv.end(), c.environment.begin(), c.environment.end());
+    argv.insert(argv.end(), {PP_THUMBS_TOOL, dir.path(), dir / "out"});
+    const test::ChildRun run = launcher.Run(argv);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::vector<std::string> listed;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      int index;
+      std::string name;
+      if (words >> index >> name) listed.push_back(name);
+    }
+    listed.pop_back();  // "10 files, ..."
+    EXPECT_EQ(listed, c.expected);
+    TImageFileList window;
+    window.ScanFolder(dir.path(), NameOrder(c.locale));
+    std::vector<std::string> scanned;
+    for (const std::string& path : window.Paths())
+      scanned.push_back(path.substr(dir.path().size() + 1));
+    EXPECT_EQ(scanned, listed);
   }
 }
 

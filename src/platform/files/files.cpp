@@ -16,37 +16,6 @@
 namespace pp {
 namespace {
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// <0, 0, >0 comparing the digit runs a[i..) and b[j..); advances i and j.
-int CompareDigitRuns(const std::string& a, size_t& i, const std::string& b, size_t& j) {
-  while (i < a.size() && a[i] == '0') ++i;
-  while (j < b.size() && b[j] == '0') ++j;
-  size_t si = i, sj = j;
-  while (i < a.size() && IsDigit(a[i])) ++i;
-  while (j < b.size() && IsDigit(b[j])) ++j;
-  if (i - si != j - sj) return (i - si) < (j - sj) ? -1 : 1;
-  return a.compare(si, i - si, b, sj, j - sj);
-}
-
-int NaturalCompare(const std::string& a, const std::string& b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (IsDigit(a[i]) && IsDigit(b[j])) {
-      if (int c = CompareDigitRuns(a, i, b, j)) return c;
-      continue;
-    }
-    char ca = FoldAscii(a[i]), cb = FoldAscii(b[j]);
-    if (ca != cb) return (unsigned char)ca < (unsigned char)cb ? -1 : 1;
-    ++i;
-    ++j;
-  }
-  if (i < a.size()) return 1;
-  if (j < b.size()) return -1;
-  return 0;
-}
-
 [[noreturn]] void CannotOpen(const std::string& path, const char* reason) {
   throw Error("Cannot open file \"" + path + "\". " + reason);
 }
@@ -69,17 +38,12 @@ class Fd {
 
 }  // namespace
 
-bool NaturalLess(const std::string& a, const std::string& b) {
-  int c = NaturalCompare(a, b);
-  return c != 0 ? c < 0 : a < b;
-}
-
 namespace {
 
 // The names of a folder's entries that keep(folder's open descriptor,
-// entry) accepts, "." and ".." left out, in natural order.
+// entry) accepts, "." and ".." left out, in `order`.
 template <class Keep>
-std::vector<std::string> ListEntries(const std::string& folder, Keep keep) {
+std::vector<std::string> ListEntries(const std::string& folder, const NameOrder& order, Keep keep) {
   std::vector<std::string> names;
   DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
   if (!dir) return names;
@@ -89,18 +53,18 @@ std::vector<std::string> ListEntries(const std::string& folder, Keep keep) {
       names.emplace_back(e->d_name);
   }
   closedir(dir);
-  std::sort(names.begin(), names.end(), NaturalLess);
+  order.Sort(names);
   return names;
 }
 
 }  // namespace
 
-std::vector<std::string> ListFolderEntries(const std::string& folder) {
-  return ListEntries(folder, [](int, const dirent&) { return true; });
+std::vector<std::string> ListFolderEntries(const std::string& folder, const NameOrder& order) {
+  return ListEntries(folder, order, [](int, const dirent&) { return true; });
 }
 
-std::vector<std::string> ListSubFolders(const std::string& folder) {
-  return ListEntries(folder, [](int dir, const dirent& e) {
+std::vector<std::string> ListSubFolders(const std::string& folder, const NameOrder& order) {
+  return ListEntries(folder, order, [](int dir, const dirent& e) {
     if (e.d_type == DT_DIR) return true;
     if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return false;
     struct stat st;

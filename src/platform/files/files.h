@@ -6,6 +6,7 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/byte_source.h"
+#include "platform/files/name_order.h"
 #include "platform/memory/blocks.h"
 #include "platform/stop_signal.h"
 
@@ -15,14 +16,16 @@ namespace pp {
 inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
 
 // Names of every entry of a folder ("" is the file system root), hidden ones
-// included, "." and ".." left out, in natural order. A folder that cannot be
-// read gives an empty list.
-std::vector<std::string> ListFolderEntries(const std::string& folder);
+// included, "." and ".." left out, in `order`. A folder that cannot be read
+// gives an empty list.
+std::vector<std::string> ListFolderEntries(const std::string& folder,
+                                           const NameOrder& order = NameOrder::User());
 
 // The entries of a folder that are directories, links to directories
-// included, in natural order. The entry's own type is used where the file
-// system gives it; only links and entries of unknown type are looked up.
-std::vector<std::string> ListSubFolders(const std::string& folder);
+// included, in `order`. The entry's own type is used where the file system
+// gives it; only links and entries of unknown type are looked up.
+std::vector<std::string> ListSubFolders(const std::string& folder,
+                                        const NameOrder& order = NameOrder::User());
 
 // True for an absolute path naming an existing directory (symlinks followed).
 bool DirectoryExists(const std::string& path);
@@ -83,9 +86,5 @@ class FileSource final : public ByteSource {
   const StopSignal* stop_ = nullptr;
   bool stopped_ = false;
 };
-
-// Natural name order: ASCII case folded, runs of digits compared as numbers
-// ("img2" before "img10"); names equal that way fall back to byte order.
-bool NaturalLess(const std::string& a, const std::string& b);
 
 }  // namespace pp

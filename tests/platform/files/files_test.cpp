@@ -38,7 +38,7 @@ TEST(Files, ListsEveryEntryInNaturalOrder) {
   std::filesystem::create_directory(dir / "sub.bmp");
   const std::vector<std::string> expected = {".hidden.png", "p9.jpg", "p10.jpg", "sub.bmp",
                                              "Z.gif"};
-  EXPECT_EQ(ListFolderEntries(dir.path()), expected);
+  EXPECT_EQ(ListFolderEntries(dir.path(), NameOrder()), expected);
   EXPECT_TRUE(ListFolderEntries(dir / "missing").empty());
   EXPECT_FALSE(ListFolderEntries("").empty());  // the file system root
 }
@@ -55,9 +55,28 @@ TEST(Files, ListsSubFoldersByTheirEntryType) {
   fs::create_directory_symlink(dir / "sub10", dir / "to-dir");
   fs::create_symlink(dir / "file.jpg", dir / "to-file");
   fs::create_symlink(dir / "nowhere", dir / "dangling");
-  EXPECT_EQ(ListSubFolders(dir.path()),
+  EXPECT_EQ(ListSubFolders(dir.path(), NameOrder()),
             (std::vector<std::string>{".dot", "Sub9", "sub10", "to-dir"}));
   EXPECT_TRUE(ListSubFolders(dir / "file.jpg").empty());
+}
+
+// Files and sub-folders alike come in the order asked for, the folder
+// tree's included.
+TEST(Files, ListsInTheOrderAsked) {
+  TempDir dir;
+  for (const char* name : {"b.png", "_x.png", "10.png", "9.png", "\xC3\xA4.png", "A.png"})
+    test::WriteText(dir / name, "x");
+  for (const char* name : {"Z", "\xC3\xA9", "e", "_f"})
+    std::filesystem::create_directory(dir / name);
+  const NameOrder german("de_DE.UTF-8");
+  ASSERT_TRUE(german.Collates()) << "locale de_DE.UTF-8 is not installed";
+  EXPECT_EQ(ListFolderEntries(dir.path(), german),
+            (std::vector<std::string>{"_f", "_x.png", "9.png", "10.png", "A.png", "\xC3\xA4.png",
+                                      "b.png", "e", "\xC3\xA9", "Z"}));
+  EXPECT_EQ(ListSubFolders(dir.path(), german),
+            (std::vector<std::string>{"_f", "e", "\xC3\xA9", "Z"}));
+  EXPECT_EQ(ListSubFolders(dir.path(), NameOrder()),
+            (std::vector<std::string>{"_f", "e", "Z", "\xC3\xA9"}));
 }
 
 TEST(Files, DirectoryExistsOnlyForAbsolutePathsOfDirectories) {
