@@ -182,6 +182,7 @@ void TForm1::FormCreate(QObject*) {
   FThumbPass = std::make_unique<TThumbnailPass>(pass);
   FPreviewSource = std::make_unique<TBitmap>();
   FPreviewDecoders = std::make_unique<TPictureDecoders>();
+  FPreviewBlocks = std::make_unique<LastPictureBlocks>();
   Image1->SetResample(Handler<>([this] { ResamplePreview(); }));
   ImageList1->Clear();
   ListView1->SetLargeImages(ImageList1);
@@ -203,6 +204,7 @@ void TForm1::FormDestroy(QObject*) {
   Image1->SetResample(nullptr);
   FPreviewSource.reset();
   FPreviewDecoders.reset();
+  FPreviewBlocks.reset();
   delete FProgressBar;
   FProgressBar = nullptr;
 }

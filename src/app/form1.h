@@ -22,6 +22,7 @@
 #include "platform/widgets/shell_tree_view.h"
 #include "platform/widgets/splitter.h"
 #include "thumbs/kept_pictures.h"
+#include "thumbs/last_picture_blocks.h"
 #include "thumbs/thumbnail_pass.h"
 
 namespace pp {
@@ -113,11 +114,12 @@ class TForm1 : public QWidget {
   // with its decoders, decode bitmaps and tile.
   std::unique_ptr<TKeptPictures> FKeptPictures;
   std::unique_ptr<TThumbnailPass> FThumbPass;
-  // The preview's own decoders, never those of the pass, and the bitmap
-  // they decode into: the storage of the picture shown before, which Image1
-  // hands back.
+  // The preview's own decoders, never those of the pass, the bitmap they
+  // decode into (the storage of the picture shown before, which Image1
+  // hands back) and their large buffers, kept from picture to picture.
   std::unique_ptr<TBitmap> FPreviewSource;
   std::unique_ptr<TPictureDecoders> FPreviewDecoders;
+  std::unique_ptr<LastPictureBlocks> FPreviewBlocks;
   // The file the latest selection event would show; none when it hid the
   // preview or asked for nothing.
   std::optional<std::string> FPreviewAsked;

@@ -89,8 +89,9 @@ void TForm1::DeferAskedPreview(unsigned change) {
 }
 
 // Decodes into the storage of the picture shown before, which Image1 hands
-// back; only what the control will paint is kept (see PreviewStretch), in
-// the device pixels of the screen it is on now.
+// back, and the decoders' buffers of the picture before; only what the
+// control will paint is kept (see PreviewStretch), in the device pixels of
+// the screen it is on now.
 Size TForm1::LoadPreview(const std::string& path) {
   const qreal ratio = Image1->devicePixelRatioF();
   PictureTarget target(*FPreviewSource,
@@ -98,7 +99,12 @@ Size TForm1::LoadPreview(const std::string& path) {
                          const QSize device = TImage::DeviceSize({w, h}, ratio);
                          return Size{device.width(), device.height()};
                        }));
-  FPreviewDecoders->Decode(path, target);
+  struct EndPicture {
+    LastPictureBlocks& blocks;
+    ~EndPicture() { blocks.EndPicture(); }
+  } end{*FPreviewBlocks};
+  FPreviewDecoders->Open(path, target, *FPreviewBlocks);
+  FPreviewDecoders->Decode(target);
   return {target.Width(), target.Height()};
 }
 
