@@ -512,8 +512,8 @@ void MeasureHeldKey(const fs::path& home) {
     pressed = NowMs();
     Xdotool("keydown Right");
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    Xdotool("keyup Right");
     released = NowMs();
+    Xdotool("keyup Right");
   });
   const double down = pressed, up = released;
   const std::vector<int> selected = form.ListView1->SelectedIndices();
@@ -528,21 +528,27 @@ void MeasureHeldKey(const fs::path& home) {
         shown = t;
         break;
       }
-  const auto [gap, stalls] = Gaps(probe.list_paints, down, up, 250);
+  // From the first repeat on: the first press waits for the key to repeat.
+  const double repeating = probe.inputs.size() > 1 ? probe.inputs[1] : down;
+  const auto [gap, stalls] = Gaps(probe.list_paints, repeating, up, 250);
   const double last_key = probe.inputs.empty() ? 0 : probe.inputs.back();
   std::printf(
       "held right arrow, %.1f s: %zu key presses taken in, the last %.0f ms after the release; "
-      "the list painted %zu times while held, longest gap %.0f ms (%d over 250 ms)\n",
+      "the list painted %zu times while held, from the first repeat on its longest gap %.0f ms "
+      "(%d over 250 ms)\n",
       (up - down) / 1000, probe.inputs.size(), last_key - up, probe.list_paints.size(), gap,
       stalls);
   std::printf("decodes: %d while held, %d after the release; ended on photo %d\n", while_held,
               after, ended);
+  const double final_decode = probe.decodes.empty() ? 0 : probe.decodes.back().at;
   const double one = OnePreviewMs(window, ended_path);
   if (shown < 0) {
     std::printf("the preview does not show the photo the selection ended on\n");
   } else {
-    std::printf("its preview painted %.0f ms after the release; one preview %.0f ms\n", shown - up,
-                one);
+    std::printf(
+        "its preview painted %.0f ms after the release, its decode begun at %.0f ms; one "
+        "preview %.0f ms\n",
+        shown - up, final_decode - up, one);
     std::printf("ratio release-to-preview/one preview: %.2f (target <= 1)\n", (shown - up) / one);
   }
 }
@@ -574,11 +580,11 @@ void MeasureRubberBand(const fs::path& home) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     Xdotool("mousemove " + screen(from));
     start = NowMs();
-    Xdotool("mousedown 1");
-    for (int i = 1; i <= kSteps; ++i) {
-      Xdotool("mousemove " + screen(from + (to - from) * i / kSteps));
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // One command for the whole drag, so that its steps come at an even pace.
+    std::string drag = "mousedown 1";
+    for (int i = 1; i <= kSteps; ++i)
+      drag += " sleep 0.01 mousemove " + screen(from + (to - from) * i / kSteps);
+    Xdotool(drag);
     Xdotool("mouseup 1");
   });
   const auto [gap, stalls] = Gaps(probe.inputs, start, end, 150);
