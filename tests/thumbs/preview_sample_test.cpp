@@ -17,6 +17,7 @@
 #include "support/messages.h"
 #include "support/preview_placements.h"
 #include "support/test_support.h"
+#include "thumbs/last_picture_blocks.h"
 #include "thumbs/preview_placement.h"
 
 namespace pp {
@@ -60,15 +61,22 @@ Whole DecodeWhole(const std::string& path) {
   return whole;
 }
 
-// The preview's road: one set of decoders for every file, and the bitmap of
-// the picture before as storage, as the window has them.
+// The preview's road: one set of decoders for every file, and the bitmap and
+// the buffers of the picture before as storage, as the window has them.
 class PreviewDecode {
  public:
   Painted Run(const std::string& path, double r) {
     std::swap(shown_, spare_);
     PictureTarget target(shown_, PreviewStretch(test::kPanelWidth, test::kPanelHeight,
                                                 [r](int w, int h) { return Device(w, h, r); }));
-    const std::string message = test::MessageOf([&] { decoders_.Decode(path, target); });
+    const std::string message = test::MessageOf([&] {
+      struct EndPicture {
+        LastPictureBlocks& blocks;
+        ~EndPicture() { blocks.EndPicture(); }
+      } end{blocks_};
+      decoders_.Open(path, target, blocks_);
+      decoders_.Decode(target);
+    });
     if (message != test::kNoError) return {message, {}, {}};
     const Size upright{target.Width(), target.Height()};
     const PreviewPlacement placed =
@@ -83,6 +91,7 @@ class PreviewDecode {
 
  private:
   TPictureDecoders decoders_;
+  LastPictureBlocks blocks_;
   TBitmap shown_, spare_;
 };
 
