@@ -1,19 +1,30 @@
 // The window's own share of the thumbnail pass and of the preview, measured
 // offscreen: the pass run by a folder pick in the window against the same
-// pass run bare over the same folder (A B A B, medians), a click from one
-// large JPEG to another until the preview is painted and select-all over
-// 200 of them, each against decoding the picture shown alone, a folder of
-// 300 photos seen again against its first visit, and what a folder of
-// 20,000 pictures costs: resident memory after two visits, and the time of
-// its last files against its first ones. "window_bench revisit" and
-// "window_bench many" run only those last two; QT_SCALE_FACTOR=2 measures
-// them for a screen of twice the resolution.
+// pass run bare over the same folder (A B A B, medians); a click from one
+// large JPEG to another until the preview is painted, against the pass's
+// sampled decode of that file and against the click as it was when the
+// preview decoded whole, in processor time; select-all over 200 of them
+// against the preview's decode of the picture shown alone; a folder of 300
+// photos seen again against its first visit; and what a folder of 20,000
+// pictures costs: resident memory after two visits, and the time of its
+// last files against its first ones. "window_bench click", "window_bench
+// revisit" and "window_bench many" run only those parts; QT_SCALE_FACTOR=2
+// measures them for a screen of twice the resolution.
+//
+// "window_bench held" and "window_bench band" need a real window system
+// (QT_QPA_PLATFORM=xcb, with xdotool): the right arrow held for 5 s over
+// 200 photos, and a rubber band dragged across 10 of them, as a user does
+// it; they report how the window kept up.
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QItemSelectionModel>
+#include <QPaintEvent>
 #include <QProgressBar>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +40,11 @@
 #include "catalogue/picture_decoders.h"
 #include "corpus/picture_corpus.h"
 #include "thumbs/kept_pictures.h"
+#include "thumbs/last_picture_blocks.h"
+#include "thumbs/memory_gate.h"
+#include "thumbs/preview_placement.h"
 #include "thumbs/thumbnail_pass.h"
+#include "thumbs/tile.h"
 #include "timing.h"
 
 namespace {
@@ -47,6 +62,119 @@ std::pair<double, double> Alternate(const std::function<double()>& a,
                                     const std::function<double()>& b) {
   return bench::Alternate(kRounds, a, b);
 }
+
+// Processor time of every thread of the process, user and system.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Cost {
+  double wall_ms = 0, cpu_ms = 0;
+};
+
+Cost Measure(const std::function<void()>& work) {
+  const double cpu = CpuMs();
+  const Clock::time_point start = Clock::now();
+  work();
+  return {MsSince(start), CpuMs() - cpu};
+}
+
+// Each measurement in turn, round after round, the first round a warm-up;
+// the medians of each.
+std::vector<Cost> Turns(const std::vector<std::function<Cost()>>& each) {
+  std::vector<std::vector<double>> wall(each.size()), cpu(each.size());
+  for (int round = 0; round <= kRounds; ++round)
+    for (size_t k = 0; k < each.size(); ++k) {
+      const Cost cost = each[k]();
+      if (round > 0) wall[k].push_back(cost.wall_ms), cpu[k].push_back(cost.cpu_ms);
+    }
+  std::vector<Cost> medians;
+  for (size_t k = 0; k < each.size(); ++k)
+    medians.push_back({bench::Median(wall[k]), bench::Median(cpu[k])});
+  return medians;
+}
+
+// The preview panel as the window lays it out.
+constexpr int kPanelWidth = 197, kPanelHeight = 185;
+
+pp::Size DeviceSize(int width, int height) {
+  const QSize device = pp::TImage::DeviceSize({width, height}, qApp->devicePixelRatio());
+  return {device.width(), device.height()};
+}
+
+// A file decoded as a worker of the thumbnail pass decodes it: sampled for
+// its tile, its decoders and memory gate kept from file to file.
+class PassDecode {
+ public:
+  Cost operator()(const std::string& path) {
+    return Measure([&] {
+      pp::PictureTarget target(sampled_, pp::TileStretch(qApp->devicePixelRatio()));
+      decoders_.Open(path, target, gate_);
+      const pp::WorkingMemory need = decoders_.Estimate();
+      gate_.Enter(need);
+      decoders_.Decode(target);
+      gate_.Leave(need.working_bytes);
+    });
+  }
+
+ private:
+  pp::MemoryGate gate_{int64_t(32) << 20};
+  pp::TPictureDecoders decoders_;
+  pp::TBitmap sampled_;
+};
+
+// The preview's decode alone, as the window does it: what the window keeps
+// of the picture shown, into the buffers of the picture before.
+class PreviewDecode {
+ public:
+  Cost operator()(const std::string& path) {
+    return Measure([&] {
+      pp::PictureTarget target(picture_, pp::PreviewStretch(kPanelWidth, kPanelHeight, DeviceSize));
+      decoders_.Open(path, target, blocks_);
+      decoders_.Decode(target);
+      blocks_.EndPicture();
+    });
+  }
+
+ private:
+  pp::TPictureDecoders decoders_;
+  pp::TBitmap picture_;
+  pp::LastPictureBlocks blocks_;
+};
+
+// A click as the window made it while the preview decoded whole: the
+// picture decoded into fresh memory and handed to the control (the one
+// before let go), which stretches it into its device pixels as it paints.
+// The list's share of the click is left out.
+class WholeClick {
+ public:
+  WholeClick() {
+    panel_.resize(kPanelWidth, kPanelHeight);
+    image_ = new pp::TImage(&panel_);
+    panel_.show();
+  }
+  Cost operator()(const std::string& path) {
+    return Measure([&] {
+      pp::TBitmap picture;
+      pp::PictureTarget whole(picture);
+      decoders_.Decode(path, whole);
+      image_->SwapPicture(picture);
+      const pp::PreviewPlacement place =
+          pp::PlacePreview(whole.Width(), whole.Height(), kPanelWidth, kPanelHeight);
+      image_->SetAutoSize(place.fits);
+      image_->SetStretch(true);
+      image_->setGeometry(place.left, place.top, place.width, place.height);
+      image_->repaint();
+    });
+  }
+
+ private:
+  QWidget panel_;
+  pp::TImage* image_;
+  pp::TPictureDecoders decoders_;
+};
 
 // The scan is timed too, as the window's folder change does it.
 double BarePass(const fs::path& folder) {
@@ -103,28 +231,28 @@ class Window {
 
   // With item `from` selected alone, selects item `to` alone, as a click
   // does, and paints the preview.
-  double Click(int from, int to) {
+  Cost Click(int from, int to) {
     SelectAlone(from);
-    Clock::time_point start = Clock::now();
-    SelectAlone(to);
-    form_->Image1->repaint();
-    return MsSince(start);
+    return Measure([&] {
+      SelectAlone(to);
+      form_->Image1->repaint();
+    });
   }
 
   // With item `from` selected alone, presses the select-all button and
   // paints the preview.
-  double SelectAll(int from) {
+  Cost SelectAll(int from) {
     SelectAlone(from);
-    Clock::time_point start = Clock::now();
-    form_->Button1->click();
-    form_->Image1->repaint();
-    return MsSince(start);
+    return Measure([&] {
+      form_->Button1->click();
+      form_->Image1->repaint();
+    });
   }
 
   std::string Path(int index) const { return form_->ListView1->Item(index).path; }
   int Count() const { return form_->ListView1->count(); }
+  pp::TForm1& Form() { return *form_; }
 
- private:
   void SelectAlone(int index) {
     pp::ListClicked = true;
     pp::TListView* list = form_->ListView1;
@@ -133,6 +261,7 @@ class Window {
     QApplication::processEvents();
   }
 
+ private:
   std::unique_ptr<pp::TForm1> form_;
 };
 
@@ -165,8 +294,8 @@ void WritePhotos(const fs::path& folder, const char* prefix, int count, int prog
 
 // Only the folders that `only` measures; all of them when it is empty.
 void Generate(const fs::path& desktop, const std::string& only) {
-  if (only.empty()) {
-    WriteSmall(desktop / "small", "s", 2000);
+  if (only.empty()) WriteSmall(desktop / "small", "s", 2000);
+  if (only.empty() || only == "click" || only == "held" || only == "band") {
     WritePhotos(desktop / "photos", "photo", 8, 2);
     // 200 photos for select-all: links to the eight, as the pictures'
     // content does not change what the window does with them.
@@ -187,15 +316,6 @@ void Generate(const fs::path& desktop, const std::string& only) {
   // What files written just now give is not kept, as their times tick
   // coarsely; folders a user browses were written earlier.
   std::this_thread::sleep_for(std::chrono::nanoseconds(pp::TKeptPictures::kSettledNs));
-}
-
-double PlainDecode(const std::string& path) {
-  pp::TPictureDecoders decoders;
-  pp::TBitmap bitmap;
-  pp::PictureTarget whole(bitmap);
-  Clock::time_point start = Clock::now();
-  decoders.Decode(path, whole);
-  return MsSince(start);
 }
 
 long ResidentKib() {
@@ -252,6 +372,272 @@ void MeasureManyPictures(const fs::path& home) {
   std::printf("ratio last/first files: %.2f (target: no growth, about 1)\n", tail / head);
 }
 
+// ---- input from a real window system ----
+
+double NowMs() {
+  static const Clock::time_point start = Clock::now();
+  return MsSince(start);
+}
+
+// When the window took in input, painted and decoded, as seen from inside.
+class InputProbe : public QObject {
+ public:
+  struct Decode {
+    double at;
+    std::string path;
+  };
+
+  explicit InputProbe(pp::TForm1& form) : form_(form) {
+    qApp->installEventFilter(this);
+    pp::WatchPreviewDecodes([this](const std::string& path) {
+      decodes.push_back({NowMs(), path});
+    });
+  }
+  ~InputProbe() override {
+    qApp->removeEventFilter(this);
+    pp::WatchPreviewDecodes(nullptr);
+  }
+
+  double LastActivity() const {
+    double last = 0;
+    for (const std::vector<double>* v : {&inputs, &list_paints, &preview_paints})
+      if (!v->empty()) last = std::max(last, v->back());
+    if (!decodes.empty()) last = std::max(last, decodes.back().at);
+    return last;
+  }
+
+  std::vector<double> inputs, list_paints, preview_paints;
+  std::vector<Decode> decodes;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((object == form_.ListView1 && type == QEvent::KeyPress) ||
+        (object == form_.ListView1->viewport() && type == QEvent::MouseMove))
+      inputs.push_back(NowMs());
+    else if (type == QEvent::Paint && object == form_.ListView1->viewport())
+      list_paints.push_back(NowMs());
+    else if (type == QEvent::Paint && object == form_.Image1)
+      preview_paints.push_back(NowMs());
+    return false;
+  }
+
+ private:
+  pp::TForm1& form_;
+};
+
+void Xdotool(const std::string& arguments) {
+  if (std::system(("xdotool " + arguments).c_str()) != 0) {
+    std::fprintf(stderr, "xdotool %s failed\n", arguments.c_str());
+    std::abort();
+  }
+}
+
+// Runs the window's event loop while `drive` works on a thread of its own,
+// until 3 s after it ended with nothing taken in, painted or decoded (at
+// most 3 minutes); gives when `drive` ended.
+double RunWhile(const InputProbe& probe, const std::function<void()>& drive) {
+  std::atomic<double> ended{-1};
+  std::thread driver([&] {
+    drive();
+    ended = NowMs();
+  });
+  QEventLoop loop;
+  QTimer check;
+  const double start = NowMs();
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    const double end = ended;
+    if ((end >= 0 && NowMs() - std::max(end, probe.LastActivity()) > 3000) ||
+        NowMs() - start > 180000)
+      loop.quit();
+  });
+  check.start(20);
+  loop.exec();
+  driver.join();
+  return ended;
+}
+
+// The longest gap between successive times within [from, to], and how
+// many gaps exceed `over` ms.
+std::pair<double, int> Gaps(const std::vector<double>& times, double from, double to, double over) {
+  double longest = 0, previous = from;
+  int count = 0;
+  for (double t : times) {
+    if (t < from || t > to) continue;
+    longest = std::max(longest, t - previous);
+    count += t - previous > over;
+    previous = t;
+  }
+  longest = std::max(longest, to - previous);
+  count += to - previous > over;
+  return {longest, count};
+}
+
+// A window on the 200 photos with the first one previewed, active, its
+// file list holding the keyboard focus.
+void ShowFirstPhoto(Window& window) {
+  window.Pick("photos200");
+  window.SelectAlone(0);
+  pp::TForm1& form = window.Form();
+  form.raise();
+  form.activateWindow();
+  form.ListView1->setFocus();
+  for (int i = 0; i < 100 && !form.isActiveWindow(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!form.isActiveWindow()) std::fprintf(stderr, "the window did not become active\n");
+}
+
+// What one preview of a photo costs in this window, to the screen.
+double OnePreviewMs(Window& window, const std::string& path) {
+  std::vector<double> times;
+  for (int i = 0; i < 5; ++i)
+    times.push_back(Measure([&] {
+                      window.Form().ShowPreview(path);
+                      window.Form().Image1->repaint();
+                    }).wall_ms);
+  return bench::Median(times);
+}
+
+// The right arrow held for 5 s over 200 photos, as a user holds it.
+void MeasureHeldKey(const fs::path& home) {
+  Window window(home);
+  ShowFirstPhoto(window);
+  pp::TForm1& form = window.Form();
+  InputProbe probe(form);
+  std::atomic<double> pressed{0}, released{0};
+  RunWhile(probe, [&] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    pressed = NowMs();
+    Xdotool("keydown Right");
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    released = NowMs();
+    Xdotool("keyup Right");
+  });
+  const double down = pressed, up = released;
+  const std::vector<int> selected = form.ListView1->SelectedIndices();
+  const int ended = selected.empty() ? -1 : selected.back();
+  int while_held = 0, after = 0;
+  for (const auto& d : probe.decodes) (d.at <= up ? while_held : after) += 1;
+  const std::string ended_path = ended < 0 ? "" : window.Path(ended);
+  double shown = -1;
+  if (!probe.decodes.empty() && probe.decodes.back().path == ended_path)
+    for (double t : probe.preview_paints)
+      if (t >= probe.decodes.back().at) {
+        shown = t;
+        break;
+      }
+  // From the first repeat on: the first press waits for the key to repeat.
+  const double repeating = probe.inputs.size() > 1 ? probe.inputs[1] : down;
+  const auto [gap, stalls] = Gaps(probe.list_paints, repeating, up, 250);
+  const double last_key = probe.inputs.empty() ? 0 : probe.inputs.back();
+  std::printf(
+      "held right arrow, %.1f s: %zu key presses taken in, the last %.0f ms after the release; "
+      "the list painted %zu times while held, from the first repeat on its longest gap %.0f ms "
+      "(%d over 250 ms)\n",
+      (up - down) / 1000, probe.inputs.size(), last_key - up, probe.list_paints.size(), gap,
+      stalls);
+  std::printf("decodes: %d while held, %d after the release; ended on photo %d\n", while_held,
+              after, ended);
+  const double final_decode = probe.decodes.empty() ? 0 : probe.decodes.back().at;
+  const double one = OnePreviewMs(window, ended_path);
+  if (shown < 0) {
+    std::printf("the preview does not show the photo the selection ended on\n");
+  } else {
+    std::printf(
+        "its preview painted %.0f ms after the release, its decode begun at %.0f ms; one "
+        "preview %.0f ms\n",
+        shown - up, final_decode - up, one);
+    std::printf("ratio release-to-preview/one preview: %.2f (target <= 1)\n", (shown - up) / one);
+  }
+}
+
+// A rubber band dragged across 10 photos, in small steps, as a hand drags.
+void MeasureRubberBand(const fs::path& home) {
+  Window window(home);
+  ShowFirstPhoto(window);
+  pp::TForm1& form = window.Form();
+  pp::TListView* list = form.ListView1;
+  // From the background between the first two rows to the tenth photo of
+  // the rows below: the band then holds ten photos.
+  QRect first = list->visualItemRect(list->item(0));
+  int per_row = 1;
+  while (per_row < list->count() && list->visualItemRect(list->item(per_row)).top() == first.top())
+    ++per_row;
+  const int columns = std::min(per_row, 10), rows = (10 + columns - 1) / columns;
+  const QPoint from(first.left() + 2, first.bottom() + 3);
+  const QPoint to = list->visualItemRect(list->item(rows * per_row + columns - 1)).center();
+  const qreal ratio = form.devicePixelRatioF();
+  auto screen = [&](QPoint p) {
+    const QPoint g = list->viewport()->mapToGlobal(p);
+    return std::to_string(int(g.x() * ratio)) + " " + std::to_string(int(g.y() * ratio));
+  };
+  InputProbe probe(form);
+  constexpr int kSteps = 100;
+  double start = 0;
+  const double end = RunWhile(probe, [&] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Xdotool("mousemove " + screen(from));
+    start = NowMs();
+    // One command for the whole drag, so that its steps come at an even pace.
+    std::string drag = "mousedown 1";
+    for (int i = 1; i <= kSteps; ++i)
+      drag += " sleep 0.01 mousemove " + screen(from + (to - from) * i / kSteps);
+    Xdotool(drag);
+    Xdotool("mouseup 1");
+  });
+  const auto [gap, stalls] = Gaps(probe.inputs, start, end, 150);
+  int during = 0;
+  for (const auto& d : probe.decodes) during += d.at <= end;
+  std::printf(
+      "rubber band over %zu photos in %.1f s: %zu moves taken in, %d stalls over 150 ms, the "
+      "longest %.0f ms; %d decodes while dragging, %zu after\n",
+      list->SelectedIndices().size(), (end - start) / 1000, probe.inputs.size(), stalls, gap,
+      during, probe.decodes.size() - size_t(during));
+}
+
+// A click from one photo to another, baseline and then progressive, and
+// select-all over 200 photos, each against what it is held to; in processor
+// time, the wall-clock time beside it.
+void ComparePreview(const fs::path& home) {
+  Window window(home);
+  window.Pick("photos");
+  PassDecode pass;
+  WholeClick whole;
+  const struct {
+    const char* what;
+    int from, to;
+    bool target;
+  } clicks[] = {{"4000x3000 JPEG", 0, 1, true}, {"progressive 4000x3000 JPEG", 6, 7, false}};
+  for (const auto& c : clicks) {
+    const std::string path = window.Path(c.to);
+    const std::vector<Cost> m = Turns({[&] { return window.Click(c.from, c.to); },
+                                       [&] { return pass(path); }, [&] { return whole(path); }});
+    std::printf(
+        "click from one %s to another, to painted: %.1f ms of processor time (%.1f ms wall); "
+        "the pass's sampled decode of it %.1f ms (%.1f ms); the click that decoded it whole "
+        "%.1f ms (%.1f ms)\n",
+        c.what, m[0].cpu_ms, m[0].wall_ms, m[1].cpu_ms, m[1].wall_ms, m[2].cpu_ms, m[2].wall_ms);
+    std::printf("ratio click/pass decode, %s: %.2f%s\n", c.what, m[0].cpu_ms / m[1].cpu_ms,
+                c.target ? " (target <= 1.20)" : "");
+    std::printf("ratio click/whole-decode click, %s: %.2f%s\n", c.what, m[0].cpu_ms / m[2].cpu_ms,
+                c.target ? " (target <= 0.30)" : "");
+  }
+
+  window.Pick("photos200");
+  const int last = window.Count() - 1;
+  PreviewDecode preview;
+  const std::vector<Cost> m =
+      Turns({[&] { return window.SelectAll(0); }, [&] { return preview(window.Path(last)); }});
+  std::printf(
+      "select-all over %d such photos, to painted: %.1f ms of processor time (%.1f ms wall); "
+      "the preview's decode of the last %.1f ms (%.1f ms)\n",
+      window.Count(), m[0].cpu_ms, m[0].wall_ms, m[1].cpu_ms, m[1].wall_ms);
+  std::printf("ratio select-all/preview decode: %.2f (target <= 1.50)\n",
+              m[0].cpu_ms / m[1].cpu_ms);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +655,9 @@ int main(int argc, char** argv) {
   // Memory first, before other work leaves the heap larger.
   if (only.empty() || only == "many") MeasureManyPictures(home);
   if (only.empty() || only == "revisit") CompareRevisit(home);
+  if (only == "click") ComparePreview(home);
+  if (only == "held") MeasureHeldKey(home);
+  if (only == "band") MeasureRubberBand(home);
   if (!only.empty()) {
     pp::Form2 = nullptr;
     if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(home);
@@ -283,22 +672,7 @@ int main(int argc, char** argv) {
     std::printf("ratio window/bare %s: %.2f (target <= 1.10)\n", folder, in_window / bare);
   }
 
-  Window window(home);
-  window.Pick("photos");
-  auto [click, decode] =
-      Alternate([&] { return window.Click(0, 1); }, [&] { return PlainDecode(window.Path(1)); });
-  std::printf(
-      "click from one 4000x3000 JPEG to another: to painted %.1f ms, decode alone %.1f ms\n", click,
-      decode);
-  std::printf("ratio click/decode: %.2f (target <= 1.10)\n", click / decode);
-
-  window.Pick("photos200");
-  const int last = window.Count() - 1;
-  auto [all, one] = Alternate([&] { return window.SelectAll(0); },
-                              [&] { return PlainDecode(window.Path(last)); });
-  std::printf("select-all over %d such photos: to painted %.1f ms, one decode %.1f ms\n",
-              window.Count(), all, one);
-  std::printf("ratio select-all/decode: %.2f (target <= 1.50)\n", all / one);
+  ComparePreview(home);
   pp::Form2 = nullptr;
   if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(home);
   return 0;

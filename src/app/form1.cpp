@@ -183,9 +183,8 @@ void TForm1::FormCreate(QObject*) {
   FThumbPass = std::make_unique<TThumbnailPass>(pass);
   FPreviewSource = std::make_unique<TBitmap>();
   FPreviewDecoders = std::make_unique<TPictureDecoders>();
-  FPreviewJpeg = std::make_unique<TJPEGImage>(*FPreviewDecoders);
-  FPreviewGif = std::make_unique<TGIFImage>(*FPreviewDecoders);
-  FPreviewPng = std::make_unique<TPNGObject>(*FPreviewDecoders);
+  FPreviewBlocks = std::make_unique<LastPictureBlocks>();
+  Image1->SetResample(Handler<>([this] { ResamplePreview(); }));
   ImageList1->Clear();
   ListView1->SetLargeImages(ImageList1);
   ListView2->SetLargeImages(ImageList1);
@@ -203,11 +202,10 @@ void TForm1::FormDestroy(QObject*) {
   FKeptPictures.reset();
   delete ImageFiles;
   ImageFiles = nullptr;
+  Image1->SetResample(nullptr);
   FPreviewSource.reset();
-  FPreviewJpeg.reset();
-  FPreviewGif.reset();
-  FPreviewPng.reset();
   FPreviewDecoders.reset();
+  FPreviewBlocks.reset();
   delete FProgressBar;
   FProgressBar = nullptr;
 }

@@ -14,7 +14,6 @@
 
 #include "app/form2.h"
 #include "catalogue/image_file_list.h"
-#include "catalogue/loaders.h"
 #include "catalogue/picture_decoders.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/widgets/image_control.h"
@@ -23,6 +22,7 @@
 #include "platform/widgets/shell_tree_view.h"
 #include "platform/widgets/splitter.h"
 #include "thumbs/kept_pictures.h"
+#include "thumbs/last_picture_blocks.h"
 #include "thumbs/thumbnail_pass.h"
 
 namespace pp {
@@ -78,9 +78,12 @@ class TForm1 : public QWidget {
   // is honoured once it has returned.
   void ChangeFolder();
   void BuildThumbnails();
-  void LoadPreview(const std::string& path);
+  // Decodes what the preview paints of the picture at path into
+  // FPreviewSource; gives the upright picture's size.
+  Size LoadPreview(const std::string& path);
   void ShowPreview(const std::string& path);
-  // Shows the picture that the last selection event of a change asked for.
+  // Shows the picture that the last selection event of a change asked for,
+  // once the input queued behind the change has been delivered.
   void ShowAskedPreview();
 
   // State the handlers keep, for whoever needs to watch it.
@@ -94,6 +97,9 @@ class TForm1 : public QWidget {
 
  private:
   bool PreviewWanted(const TListView& list);
+  std::string TakeAskedPreview();
+  void DeferAskedPreview(unsigned change);
+  void ResamplePreview();
   void CreateControls();
   void CreateScrollBox();
   void CreateLists();
@@ -109,16 +115,20 @@ class TForm1 : public QWidget {
   // with its decoders, decode bitmaps and tile.
   std::unique_ptr<TKeptPictures> FKeptPictures;
   std::unique_ptr<TThumbnailPass> FThumbPass;
-  // The preview's own decoders, never those of the pass, and its target:
-  // the named three are views of the set, which reads any other file.
+  // The preview's own decoders, never those of the pass, the bitmap they
+  // decode into (the storage of the picture shown before, which Image1
+  // hands back) and their large buffers, kept from picture to picture.
   std::unique_ptr<TBitmap> FPreviewSource;
   std::unique_ptr<TPictureDecoders> FPreviewDecoders;
-  std::unique_ptr<TGIFImage> FPreviewGif;
-  std::unique_ptr<TPNGObject> FPreviewPng;
-  std::unique_ptr<TJPEGImage> FPreviewJpeg;
+  std::unique_ptr<LastPictureBlocks> FPreviewBlocks;
   // The file the latest selection event would show; none when it hid the
   // preview or asked for nothing.
   std::optional<std::string> FPreviewAsked;
+  // Selection changes that asked for a picture so far: a deferred preview
+  // that a later change superseded does nothing.
+  unsigned FPreviewChanges = 0;
+  // The file Image1 shows, decoded again should it need other pixels.
+  std::string FPreviewShown;
   bool FFolderReady = false;
   bool FPassRunning = false;
   // ChangeFolder calls under way; the tree may raise its event again inside.

@@ -1,8 +1,8 @@
+#include <QThread>
 #include <utility>
 
+#include "app/event_table.h"
 #include "app/form1.h"
-#include "catalogue/loaders.h"
-#include "catalogue/picture_kinds.h"
 #include "thumbs/preview_placement.h"
 
 namespace pp {
@@ -49,50 +49,88 @@ void TForm1::ListView2SelectItem(QObject*, int Item, bool) {
 
 // One change of selection raises an event for every item it touched: the
 // item just left, every item select-all takes in. Only the picture of the
-// last event is ever painted, since nothing is painted before control goes
-// back to the event loop, so the events only note what they would show and
-// the one decode is done here, after the last of them and before the loop
-// runs again. Decoding each in turn would read whole pictures nobody sees
-// (select-all over a folder of photos would freeze the window for minutes),
-// and a picture already left could still raise an error box.
+// last event is ever painted, so the events only note what they would show
+// and the one decode is done after the last of them. Decoding each in turn
+// would read whole pictures nobody sees (select-all over a folder of photos
+// would freeze the window for minutes), and a picture already left could
+// still raise an error box.
+//
+// A change the event loop delivered may have more input queued behind it: a
+// held arrow key repeats faster than a photo decodes, and a rubber band
+// moves on. Its decode waits until that input has been delivered, so only
+// the picture the user ends on is decoded and the list keeps repainting
+// meanwhile. A change made outside the event loop (the window driven
+// directly) has nothing queued behind it and is shown at once.
 void TForm1::ShowAskedPreview() {
   if (!FPreviewAsked) return;
-  const std::string path = std::move(*FPreviewAsked);
-  FPreviewAsked.reset();
-  ShowPreview(path);
+  ++FPreviewChanges;
+  if (QThread::currentThread()->loopLevel() > 0) return DeferAskedPreview(FPreviewChanges);
+  ShowPreview(TakeAskedPreview());
 }
 
-// By kind: the three named kinds through the preview's named decoders, any
-// other file (a bitmap file, or a kind added later) by the decoder its
-// extension asks for.
-void TForm1::LoadPreview(const std::string& path) {
-  switch (KindOf(path)) {
-    case PictureKind::kJpeg:
-      return LoadJpeg(path, *FPreviewJpeg, *FPreviewSource);
-    case PictureKind::kGif:
-      return LoadGif(path, *FPreviewGif, *FPreviewSource);
-    case PictureKind::kPng:
-      return LoadPng(path, *FPreviewPng, *FPreviewSource);
-    default:
-      break;
-  }
-  PictureTarget whole(*FPreviewSource);
-  FPreviewDecoders->Decode(path, whole);
+std::string TForm1::TakeAskedPreview() {
+  std::string path = std::move(*FPreviewAsked);
+  FPreviewAsked.reset();
+  return path;
+}
+
+// Two turns of posted events: the window system's input that had arrived by
+// the first is delivered before the second, so a change that input makes
+// supersedes this one, whose turn then does nothing. The repaint of the list
+// that the change asked for comes in between.
+void TForm1::DeferAskedPreview(unsigned change) {
+  auto second = [this, change] {
+    if (change != FPreviewChanges || !FPreviewAsked || !FPreviewDecoders) return;
+    RunHandler([this] { ShowPreview(TakeAskedPreview()); });
+  };
+  QMetaObject::invokeMethod(
+      this, [this, second] { QMetaObject::invokeMethod(this, second, Qt::QueuedConnection); },
+      Qt::QueuedConnection);
+}
+
+// Decodes into the storage of the picture shown before, which Image1 hands
+// back, and the decoders' buffers of the picture before; only what the
+// control will paint is kept (see PreviewStretch), in the device pixels of
+// the screen it is on now.
+Size TForm1::LoadPreview(const std::string& path) {
+  const qreal ratio = Image1->devicePixelRatioF();
+  PictureTarget target(*FPreviewSource,
+                       PreviewStretch(Panel1->width(), Panel1->height(), [ratio](int w, int h) {
+                         const QSize device = TImage::DeviceSize({w, h}, ratio);
+                         return Size{device.width(), device.height()};
+                       }));
+  struct EndPicture {
+    LastPictureBlocks& blocks;
+    ~EndPicture() { blocks.EndPicture(); }
+  } end{*FPreviewBlocks};
+  FPreviewDecoders->Open(path, target, *FPreviewBlocks);
+  FPreviewDecoders->Decode(target);
+  return {target.Width(), target.Height()};
 }
 
 void TForm1::ShowPreview(const std::string& path) {
   Image1->hide();
   if (preview_decode_watch) preview_decode_watch(path);
-  LoadPreview(path);
-  Image1->TakePicture(*FPreviewSource);
-  const TBitmap& picture = Image1->Picture();
-  PreviewPlacement place =
-      PlacePreview(picture.Width(), picture.Height(), Panel1->width(), Panel1->height());
+  FPreviewShown.clear();
+  // Placed by the upright picture's size as its file gives it, whatever was
+  // kept of it.
+  const Size picture = LoadPreview(path);
+  const PreviewPlacement place =
+      PlacePreview(picture.width, picture.height, Panel1->width(), Panel1->height());
+  Image1->SwapPicture(*FPreviewSource, !place.fits);
   Image1->SetAutoSize(place.fits);
   Image1->SetStretch(true);
   Image1->setGeometry(place.left, place.top, place.width, place.height);
   Image1->setAccessibleName(QString::fromStdString(path.substr(path.rfind('/') + 1)));
+  FPreviewShown = path;
   Image1->show();
+}
+
+// The control went to a screen of another ratio: the picture is decoded
+// again for its device pixels there.
+void TForm1::ResamplePreview() {
+  if (FPreviewShown.empty() || !FPreviewDecoders) return;
+  ShowPreview(std::string(FPreviewShown));
 }
 
 }  // namespace pp

@@ -1,6 +1,7 @@
 #include "thumbs/preview_placement.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace pp {
 
@@ -16,6 +17,14 @@ PreviewPlacement PlacePreview(int gw, int gh, int pw, int ph) {
     width = int(int64_t(gw) * height / gh);
   }
   return {false, (pw - width) / 2, (ph - height) / 2, width, height};
+}
+
+StretchSize PreviewStretch(int pw, int ph, DeviceSize device) {
+  return [pw, ph, device = std::move(device)](int width, int height) {
+    const PreviewPlacement placed = PlacePreview(width, height, pw, ph);
+    if (placed.fits) return Size{width, height};
+    return device(placed.width, placed.height);
+  };
 }
 
 }  // namespace pp

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include "platform/graphics/picture_target.h"
+
 namespace pp {
 
 struct PreviewPlacement {
@@ -13,5 +17,16 @@ struct PreviewPlacement {
 // centred square of the panel's shorter side. Integer division throughout;
 // the second side is derived from the first as just set.
 PreviewPlacement PlacePreview(int gw, int gh, int pw, int ph);
+
+// The device pixels that the preview control paints over a placed size of
+// width x height: the control's own rounding at the screen's ratio.
+using DeviceSize = std::function<Size(int width, int height)>;
+
+// What the preview keeps of a picture, decided once the decoder knows its
+// size: a picture that fits the panel whole (it is painted at its natural
+// size), any other only the pixels that the stretch into its placement's
+// device pixels reads, so that painting them is that stretch of the whole
+// picture, pixel for pixel.
+StretchSize PreviewStretch(int pw, int ph, DeviceSize device);
 
 }  // namespace pp

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 
@@ -52,6 +55,34 @@ class PreviewTest : public WindowTest {
     QWidget* viewport = list->viewport();
     QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, {});
     QApplication::sendEvent(viewport, &event);
+  }
+
+  // Runs an event loop in which `post` queues input, as the window system
+  // delivers it to a window that is busy, and ends it `turns` passes of
+  // posted events later.
+  void RunLoop(const std::function<void()>& post, int turns = 4) {
+    QEventLoop loop;
+    std::function<void(int)> turn = [&](int left) {
+      if (left == 0) return loop.quit();
+      QMetaObject::invokeMethod(
+          &loop, [&turn, left] { turn(left - 1); }, Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, &loop, [&] {
+      post();
+      turn(turns);
+    });
+    loop.exec();
+  }
+
+  void PostKey(TListView* list, Qt::Key key, bool repeat) {
+    QCoreApplication::postEvent(list,
+                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, {}, repeat));
+  }
+
+  void PostMouse(TListView* list, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QWidget* viewport = list->viewport();
+    QCoreApplication::postEvent(viewport, new QMouseEvent(type, at, viewport->mapToGlobal(at),
+                                                          Qt::LeftButton, buttons, {}));
   }
 
   QSize Shown() const {
@@ -152,6 +183,76 @@ TEST_F(PreviewTest, EachSelectionChangeDecodesOnlyThePictureItShows) {
   EXPECT_TRUE(box_.shown.empty());
 }
 
+// Input the event loop had queued behind a change of selection, as a held
+// arrow key or a rubber band queues it for a window that is decoding: only
+// the picture the last change ends on is decoded, once that input has been
+// delivered; a change the queued input undoes decodes nothing.
+TEST_F(PreviewTest, InputQueuedBehindAChangeDecodesOnlyThePictureItEndsOn) {
+  std::vector<QSize> sizes;
+  for (int i = 0; i < 12; ++i) sizes.push_back({10 + i, 20});
+  ListPictures(sizes);
+  TListView* list = form_->ListView1;
+  std::vector<int> decoded;
+  const std::vector<std::string> files = Catalogue();
+  WatchPreviewDecodes([&](const std::string& path) {
+    decoded.push_back(int(std::find(files.begin(), files.end(), path) - files.begin()));
+  });
+  ClickItem(list, 0);
+  ClickItem(list, 1);
+  ASSERT_EQ(decoded, std::vector<int>{1});
+
+  decoded.clear();
+  RunLoop([&] {
+    for (int i = 0; i < 6; ++i) PostKey(list, Qt::Key_Right, i > 0);
+  });
+  EXPECT_EQ(decoded, std::vector<int>{7}) << "held right arrow";
+  EXPECT_EQ(Shown(), sizes[7]);
+  EXPECT_EQ(ImageFiles->Current(), 7);
+  EXPECT_TRUE(form_->Image1->isVisible());
+
+  decoded.clear();
+  const QRect below = list->visualItemRect(list->item(2));
+  const QPoint start(below.center().x(), below.bottom() + 3);
+  RunLoop([&] {
+    PostMouse(list, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int item : {2, 1, 0})
+      PostMouse(list, QEvent::MouseMove, list->visualItemRect(list->item(item)).center(),
+                Qt::LeftButton);
+  });
+  EXPECT_EQ(list->SelectedIndices(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(decoded, std::vector<int>{0}) << "rubber band";
+  EXPECT_EQ(Shown(), sizes[0]);
+  PostMouse(list, QEvent::MouseButtonRelease, list->visualItemRect(list->item(0)).center(),
+            Qt::NoButton);
+  QApplication::processEvents();
+
+  // The queued input clears the selection again: nothing to decode.
+  decoded.clear();
+  RunLoop([&] {
+    PostKey(list, Qt::Key_Right, false);
+    QMetaObject::invokeMethod(
+        list, [list] { list->clearSelection(); }, Qt::QueuedConnection);
+  });
+  EXPECT_EQ(decoded, std::vector<int>{});
+  EXPECT_FALSE(form_->Image1->isVisible());
+  WatchPreviewDecodes(nullptr);
+  EXPECT_TRUE(box_.shown.empty());
+}
+
+// A deferred decode fails as one done at once does: its message in the box,
+// the preview hidden.
+TEST_F(PreviewTest, ADeferredDecodeThatFailsShowsTheMessage) {
+  ListPictures({{30, 20}, {40, 50}, {60, 10}});
+  test::WriteText(ImageFiles->Path(2), "no longer a bitmap");
+  ClickItem(form_->ListView1, 0);
+  ClickItem(form_->ListView1, 1);
+  ASSERT_EQ(Shown(), QSize(40, 50));
+  RunLoop([&] { PostKey(form_->ListView1, Qt::Key_Right, false); });
+  EXPECT_EQ(box_.Texts(), QStringList{QString::fromStdString(test::kBmpNotValid + ".")});
+  EXPECT_FALSE(form_->Image1->isVisible());
+  EXPECT_EQ(ImageFiles->Current(), 2);
+}
+
 TEST_F(PreviewTest, KeyboardAndSelectAllBeforeAnyClickShowNothing) {
   ListPictures({{30, 20}, {40, 50}});
   form_->ListView1->setFocus();
@@ -178,7 +279,7 @@ TEST_F(PreviewTest, DeselectingTheLastSelectedItemHidesThePreview) {
   EXPECT_FALSE(form_->Image1->isVisible());
 }
 
-TEST_F(PreviewTest, PictureIsPlacedAtNaturalSizeOrScaledIntoThePanelSquare) {
+TEST_F(PreviewTest, PictureIsPlacedAtNaturalSizeOrScaledIntoThePanelSquareAndHeldSo) {
   std::vector<QSize> sizes;
   for (const test::PlacementCase& c : test::kPreviewPlacements)
     sizes.push_back({c.width, c.height});
@@ -190,11 +291,39 @@ TEST_F(PreviewTest, PictureIsPlacedAtNaturalSizeOrScaledIntoThePanelSquare) {
     SCOPED_TRACE(std::to_string(sizes[i].width()) + "x" + std::to_string(sizes[i].height()));
     form_->ListView1->clearSelection();
     form_->ListView1->item(int(i))->setSelected(true);
-    EXPECT_EQ(Shown(), sizes[i]);
+    // A picture that fits is held whole; any other only as the pixels of its
+    // placed size on this screen of 96 dpi, none when a side rounds to 0.
+    QSize held = placed.fits ? sizes[i] : QSize(placed.width, placed.height);
+    if (held.isEmpty()) held = QSize(0, 0);
+    EXPECT_EQ(Shown(), held);
+    EXPECT_EQ(form_->Image1->Sampled(), !placed.fits);
     EXPECT_EQ(form_->Image1->geometry(),
               QRect(placed.left, placed.top, placed.width, placed.height));
     EXPECT_TRUE(form_->Image1->isVisible());
   }
+}
+
+// Image1 painted over other device pixels than its sample holds, as when
+// the window goes to a screen of another ratio (here, by a resize nothing in
+// the window does): the picture shown is decoded again for them.
+TEST_F(PreviewTest, APreviewThatNeedsOtherPixelsIsDecodedAgain) {
+  ListPictures({{30, 20}, {800, 600}});
+  ClickItem(form_->ListView1, 0);
+  ClickItem(form_->ListView1, 1);
+  const QRect placed = form_->Image1->geometry();
+  ASSERT_EQ(Shown(), placed.size());
+  ASSERT_TRUE(form_->Image1->Sampled());
+  std::vector<std::string> decoded;
+  WatchPreviewDecodes([&](const std::string& path) { decoded.push_back(path); });
+  form_->Image1->resize(placed.width() + 7, placed.height() - 3);
+  form_->Image1->grab();
+  QApplication::processEvents();
+  WatchPreviewDecodes(nullptr);
+  EXPECT_EQ(decoded, std::vector<std::string>{ImageFiles->Path(1)});
+  EXPECT_EQ(form_->Image1->geometry(), placed);
+  EXPECT_EQ(Shown(), placed.size());
+  EXPECT_TRUE(form_->Image1->isVisible());
+  EXPECT_TRUE(box_.shown.empty());
 }
 
 TEST_F(PreviewTest, UnreadableFileLeavesPreviewHiddenAndReportsTheMessage) {

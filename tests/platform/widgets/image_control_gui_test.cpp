@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 
 #include "platform/graphics/canvas.h"
@@ -47,6 +48,51 @@ TEST(ImageControl, AutoSizeTakesThePictureSizeAndKeepsItsOwnCopy) {
   QImage shown = image.grab().toImage();
   EXPECT_EQ(RgbAt(shown, 4, 2), Pattern().PixelAt(4, 2));
   EXPECT_EQ(RgbAt(shown, 0, 0), Pattern().PixelAt(0, 0));
+}
+
+// A sample holds the pixels of one device size. Painted over that size it
+// is shown one to one; over any other (the window went to a screen of
+// another ratio) it is stretched meanwhile, and its owner is asked once,
+// after the paint, for the pixels of the new size.
+TEST(ImageControl, ASampleIsPaintedAsItIsAndAsksForOtherPixelsWhenItDoesNotFit) {
+  TImage image;
+  int asked = 0;
+  image.SetResample([&] { ++asked; });
+  image.SetStretch(true);
+  image.resize(5, 3);
+  TBitmap sample = Pattern();
+  image.SwapPicture(sample, true);
+  QImage shown = image.grab().toImage();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(RgbAt(shown, 4, 2), Pattern().PixelAt(4, 2));
+  image.resize(13, 7);
+  shown = image.grab().toImage();
+  EXPECT_EQ(asked, 0) << "asked from inside the paint";
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(RgbAt(shown, 12, 6), Pattern().PixelAt(4, 2));
+  image.grab();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  // The whole picture is stretched as it is: nothing to ask.
+  image.SetPicture(Pattern());
+  image.resize(17, 9);
+  image.grab();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+}
+
+// The picture shown before comes back with its storage, for the next
+// picture to be decoded into without fresh memory.
+TEST(ImageControl, SwappingPicturesHandsBackTheStorageOfTheOneBefore) {
+  TImage image;
+  TBitmap first = Pattern(), second = Pattern();
+  const uint8_t* first_pixels = first.Pixels().data();
+  image.SwapPicture(first, true);
+  image.SwapPicture(second, true);
+  EXPECT_EQ(second.Pixels().data(), first_pixels);
+  EXPECT_EQ(second.Width(), 5);
 }
 
 }  // namespace
