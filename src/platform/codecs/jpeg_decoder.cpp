@@ -44,6 +44,21 @@ void CmykToRgb(const uint8_t* cmyk, uint8_t* rgb, JDIMENSION width, bool inverte
   }
 }
 
+// Skips count rows from the current one. The library skips whole row groups
+// (max_v_samp_factor rows each) exactly only from the start of one: from
+// inside a group, rows that the upsampler still holds of it come out as
+// rows further down when no context rows are kept (a vertical factor of 3
+// or 4, or 3 or 4 across by 2 down). So the rest of the group is skipped
+// first, which the library does by reading and dropping those rows, and
+// the whole groups after it from the group's start.
+void SkipRows(j_decompress_ptr cinfo, JDIMENSION count) {
+  const JDIMENSION group = JDIMENSION(cinfo->max_v_samp_factor);
+  const JDIMENSION into = cinfo->output_scanline % group;
+  const JDIMENSION rest = into == 0 ? 0 : std::min(count, group - into);
+  if (rest > 0) jpeg_skip_scanlines(cinfo, rest);
+  if (count > rest) jpeg_skip_scanlines(cinfo, count - rest);
+}
+
 // Runs between setjmp and a possible longjmp: nothing here may own anything.
 void ReadRows(j_decompress_ptr cinfo, void* arg) {
   auto* job = static_cast<RowJob*>(arg);
@@ -51,7 +66,7 @@ void ReadRows(j_decompress_ptr cinfo, void* arg) {
     const JDIMENSION y = cinfo->output_scanline;
     const JDIMENSION next = JDIMENSION(job->target->NextRow(int(y)));
     if (next > y && job->can_skip) {
-      jpeg_skip_scanlines(cinfo, next - y);
+      SkipRows(cinfo, next - y);
       continue;
     }
     uint8_t* out = job->target->Row(int(y));
