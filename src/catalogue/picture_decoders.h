@@ -45,6 +45,11 @@ class TPictureDecoders {
             BlockStore& blocks = SystemBlocks());
   WorkingMemory Estimate();
   void Decode(PictureTarget& target);
+  // The opened file's size.
+  uint64_t FileSize() const { return file_->Size(); }
+  // Gives back the memory of what was read of the opened file: the decode
+  // reads it again.
+  void GiveBackRead() { file_->GiveBack(); }
 
   PictureDecoder& For(PictureKind kind) { return *decoders_[size_t(kind)]; }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "catalogue/picture_decoders.h"
+#include "platform/files/files.h"
 #include "platform/stop_signal.h"
 #include "thumbs/kept_pictures.h"
 #include "thumbs/memory_gate.h"
@@ -36,20 +37,29 @@ double MsSince(Clock::time_point start) {
 }
 
 // Decodes path into target once what it holds fits beside the other
-// threads' files, its large buffers taken from the gate; throws Abandoned
-// when the pass ends while it waits.
+// threads' files: what reading the file holds from the first byte of its
+// header on, then the decoder's large buffers, which it takes from the
+// gate. Throws Abandoned when the pass ends while it waits.
 void DecodeWithin(MemoryGate& gate, TPictureDecoders& decoders, const std::string& path,
                   PictureTarget& target) {
   decoders.Open(path, target, gate);
-  const WorkingMemory need = decoders.Estimate();
-  if (!gate.Enter(need)) throw Abandoned();
+  const int64_t window = FileWindow(decoders.FileSize());
+  if (!gate.Enter({0, 0, window})) throw Abandoned();
+  int64_t held = window;
   try {
+    WorkingMemory need = decoders.Estimate();
+    need.file_bytes = window;
+    // A file waiting for room holds nothing: what was read of it is read
+    // again once it gets in.
+    const bool entered = gate.Enter(need, held, [&] { decoders.GiveBackRead(); });
+    held = entered ? need.working_bytes + need.file_bytes : 0;
+    if (!entered) throw Abandoned();
     decoders.Decode(target);
   } catch (...) {
-    gate.Leave(need.working_bytes);
+    gate.Leave(held);
     throw;
   }
-  gate.Leave(need.working_bytes);
+  gate.Leave(held);
 }
 
 // What a worker made of one file: the sampled picture or the failure.

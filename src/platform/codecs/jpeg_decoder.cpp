@@ -126,11 +126,16 @@ int OrientationOf(ByteSource& in) {
   return ReadExifOrientation(in.Data(), size_t(std::min(in.Ready(), prefix)));
 }
 
-// Leaves `in` as it was, for the decode that follows. The session's source
-// goes with `header`: only the header's fields may be read afterwards.
-void ReadHeaderKeepingSource(JpegSession& session, ByteSource& in) {
-  KeepingSource header(in);
-  session.Run(ReadHeader, &header);
+// Reads the header through `in`, letting go of what it passes as a decode
+// does (a file may hide its header behind a gigabyte), then leaves `in` to
+// be read from the start again. The session's source goes with the
+// header: only the header's fields may be read afterwards.
+void ReadHeaderOnly(JpegSession& session, ByteSource& in) {
+  struct Restart {
+    ByteSource& in;
+    ~Restart() { in.Restart(); }
+  } restart{in};
+  session.Run(ReadHeader, &in);
 }
 
 // The whole-picture coefficient buffer libjpeg keeps for a multi-scan
@@ -152,7 +157,7 @@ int64_t CoefficientBytes(j_decompress_ptr cinfo) {
 Size ReadJpegSize(ByteSource& in) {
   JpegSession session;
   const int orientation = OrientationOf(in);
-  ReadHeaderKeepingSource(session, in);
+  ReadHeaderOnly(session, in);
   const int width = int(session.Info()->image_width), height = int(session.Info()->image_height);
   if (SwapsSides(orientation)) return {height, width};
   return {width, height};
@@ -162,7 +167,7 @@ WorkingMemory JpegDecoder::Estimate(ByteSource& in) {
   if (in.Size() == 0) return {};
   try {
     JpegSession session;
-    ReadHeaderKeepingSource(session, in);
+    ReadHeaderOnly(session, in);
     j_decompress_ptr cinfo = session.Info();
     const int64_t pixels = int64_t(cinfo->image_width) * cinfo->image_height;
     const int64_t bytes_per_pixel = cinfo->jpeg_color_space == JCS_GRAYSCALE ? 1 : 3;

@@ -9,9 +9,9 @@
 namespace pp {
 
 // The upright width and height from a JPEG file's header and its Exif
-// orientation; the header stays readable in `in` for the decode that
-// follows. Throws "JPEG error #<code>" when the data is not a JPEG file (53
-// without the start marker, 42 for no data at all).
+// orientation; `in` is left to be decoded from the start, what the header
+// passed given back on the way as a decode gives it back. Throws "JPEG error #<code>" when the data
+// is not a JPEG file (53 without the start marker, 42 for no data at all).
 Size ReadJpegSize(ByteSource& in);
 
 // JPEG on libjpeg, at full size and best quality with block smoothing. A

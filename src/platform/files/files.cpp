@@ -158,7 +158,7 @@ ssize_t TryReadUpTo(int fd, uint8_t* data, size_t size, uint64_t offset) {
 // most this much.
 constexpr size_t kReadAhead = size_t(256) << 10;
 // Memory of bytes already decoded is given back in pieces of this size.
-constexpr uint64_t kDropStep = uint64_t(4) << 20;
+constexpr uint64_t kDropStep = kSourceStepBytes;
 // Files up to this size may go into a buffer reused from file to file.
 constexpr size_t kReusedFileBytes = size_t(1) << 20;
 
@@ -237,6 +237,16 @@ void FileSource::Drop(uint64_t before) {
   if (before < dropped_ + kDropStep) return;
   madvise(region_ + dropped_, size_t(before - dropped_), MADV_DONTNEED);
   dropped_ = before;
+}
+
+void FileSource::Restart() {
+  if (dropped_ > 0) GiveBack();
+}
+
+void FileSource::GiveBack() {
+  if (!region_size_ || ready_ == 0) return;
+  madvise(region_, PageBytes(size_t(ready_)), MADV_DONTNEED);
+  ready_ = dropped_ = 0;
 }
 
 void FileSource::ThrowIfReadFailed() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,18 @@ namespace pp {
 
 // Largest picture file opened.
 inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
+
+// The most of one picture file that reading it holds in memory at once, as
+// the decoders read: less than a step of what they have passed (see
+// kSourceStepBytes), the most a decoder asks for past its place at once (a
+// PNG chunk of 1 MB) and 256 KB read ahead, or a multi-scan JPEG file read
+// whole; and the rest of the 2 MB page being read into, as a large file's
+// memory comes in large pages.
+inline constexpr int64_t kFileWindowBytes = int64_t(kSourceStepBytes) + (int64_t(7) << 19);
+// What of the window a file of file_size bytes takes.
+inline int64_t FileWindow(uint64_t file_size) {
+  return int64_t(std::min<uint64_t>(file_size, uint64_t(kFileWindowBytes)));
+}
 
 // Names of every entry of a folder ("" is the file system root), hidden ones
 // included, "." and ".." left out, in natural order. A folder that cannot be
@@ -61,6 +74,11 @@ class FileSource final : public ByteSource {
 
   size_t Copy(uint64_t offset, uint8_t* out, size_t n) override;
   void Drop(uint64_t before) override;
+  // What was dropped is read again as it is asked for; the rest stays.
+  void Restart() override;
+  // Gives back the memory of everything read, which is read again as it is
+  // asked for (a small file read into a reused buffer keeps it).
+  void GiveBack();
   // Throws Abandoned when reading stopped at the stop signal.
   void ThrowIfReadFailed() const override;
   // Asked before every read: once it is raised, the data ends there, as if
