@@ -210,7 +210,12 @@ constexpr uint64_t kManyParts = uint64_t(32) << 20;
 std::vector<Recipe> Recipes() {
   using namespace pp::test;
   const uint64_t whole_frame_codes = 1000000;  // what 65535 x 65535 pixels take
+  const Bytes progressive = corpus::PhotoJpeg({.width = 2000, .height = 1500, .progressive = true});
   return {
+      // Its scans are counted before any is decoded, and then decoded: a
+      // file the source can hold is read once all the same.
+      {"progressive.jpg", Write(progressive), "2000x1500 24", PictureKib(2000, 1500, 3) + kSmallKib,
+       "bytes read", BytesRead, progressive.size()},
       // The frame's first row is all the screen shows.
       {"frame-65535-screen-1.gif", Write(GifPlainFrame(1, 1, 65535, 65535, false)), "1x1 24",
        kSmallKib, "LZW codes", GifCodes, 1000},
