@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codecs/jpeg_exif.h"
+#include "platform/codecs/jpeg_scans.h"
 #include "platform/codecs/jpeg_session.h"
 #include "platform/codecs/jpeg_source.h"
 #include "platform/graphics/orientation.h"
@@ -175,6 +176,24 @@ WorkingMemory JpegDecoder::Estimate(ByteSource& in) {
     return {std::max(pixels * bytes_per_pixel, coefficients), coefficients};
   } catch (const std::exception&) {
     return {};
+  }
+}
+
+int64_t JpegDecoder::Work(const uint8_t* head, size_t ready, uint64_t file_size) {
+  // The scans of libjpeg's usual progression, for a file the head does not hold.
+  constexpr uint64_t kUsualScans = 10;
+  try {
+    MemorySource in(head, ready);
+    JpegSession session;
+    session.Run(ReadHeader, &in);
+    j_decompress_ptr cinfo = session.Info();
+    const int64_t pixels = int64_t(cinfo->image_width) * cinfo->image_height;
+    if (!jpeg_has_multiple_scans(cinfo)) return pixels;
+    uint64_t scans = CountJpegScans(in, 1000);
+    if (ready < file_size) scans = std::max(scans, kUsualScans);
+    return pixels + pixels * int64_t(scans) / 3;
+  } catch (const std::exception&) {
+    return 0;
   }
 }
 

@@ -25,6 +25,11 @@ class JpegDecoder : public PictureDecoder {
   // A picture of several scans holds all its coefficients while it is
   // decoded: as much as the picture, or more.
   WorkingMemory Estimate(ByteSource& in) override;
+  // Its pixels, each scan of a multi-scan picture adding about a third of
+  // what a single-scan decode costs (a usual progressive picture, of 10
+  // scans, costs four times a baseline one); the scans are counted where
+  // the head holds the whole file.
+  int64_t Work(const uint8_t* head, size_t ready, uint64_t file_size) override;
   // Where the coefficients of a picture of several scans are held; fresh
   // pages from the system unless set.
   void SetBlockStore(BlockStore& store) override { blocks_ = &store; }

@@ -66,6 +66,13 @@ class PictureDecoder {
   // and leaves `in` to be decoded from the start; a header that cannot be
   // read tells nothing (the decode says why).
   virtual WorkingMemory Estimate(ByteSource& /*in*/) { return {}; }
+  // How much work decoding the picture is, judged from the first bytes of
+  // its file (`ready` of them, of a file of file_size bytes) without reading
+  // more: about the pixels a single-scan JPEG decode of the same cost makes,
+  // or 0 when the bytes do not tell. For ordering work, never for limits.
+  virtual int64_t Work(const uint8_t* /*head*/, size_t /*ready*/, uint64_t /*file_size*/) {
+    return 0;
+  }
   // Where a decoder that holds large buffers outside the heap takes them.
   virtual void SetBlockStore(BlockStore& /*store*/) {}
   void SetLimits(const DecodeLimits& limits) { limits_ = limits; }

@@ -164,24 +164,74 @@ constexpr size_t kReusedFileBytes = size_t(1) << 20;
 
 }  // namespace
 
+FileHead::FileHead(const std::string& path) : path_(path) {
+  size_t size = 0;
+  Fd fd = OpenPictureFile(path, size);
+  bytes_.resize(std::min(size, kReadAhead));
+  const ssize_t got = TryReadUpTo(fd.get(), bytes_.data(), bytes_.size(), 0);
+  if (got < 0) read_error_ = errno;
+  bytes_.resize(got < 0 ? 0 : size_t(got));
+  // A file that ended early ends there, as for a source.
+  size_ = bytes_.size() < std::min(size, kReadAhead) ? bytes_.size() : size;
+  fd_ = fd.release();
+}
+
+FileHead::~FileHead() {
+  if (fd_ >= 0) close(fd_);
+}
+
+FileHead::FileHead(FileHead&& other) noexcept
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      bytes_(std::move(other.bytes_)),
+      read_error_(other.read_error_) {}
+
+FileHead& FileHead::operator=(FileHead&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    bytes_ = std::move(other.bytes_);
+    read_error_ = other.read_error_;
+  }
+  return *this;
+}
+
 FileSource::FileSource(const std::string& path, ByteBuffer* reused, BlockStore& blocks)
     : path_(path), blocks_(blocks) {
   size_t size = 0;
   Fd fd = OpenPictureFile(path, size);
+  Start(fd.get(), size, reused);
+  fd.release();
+}
+
+FileSource::FileSource(FileHead&& head, ByteBuffer* reused, BlockStore& blocks)
+    : path_(std::move(head.path_)), blocks_(blocks) {
+  Fd fd(std::exchange(head.fd_, -1));
+  Start(fd.get(), head.size_, reused);
+  fd.release();
+  if (!head.bytes_.empty()) std::memcpy(region_, head.bytes_.data(), head.bytes_.size());
+  ready_ = bytes_read_ = head.bytes_.size();
+  read_error_ = head.read_error_;
+}
+
+void FileSource::Start(int fd, uint64_t size, ByteBuffer* reused) {
   if (reused && size > 0 && size <= kReusedFileBytes) {
     if (size > reused->capacity()) ByteBuffer().swap(*reused);
     reused->resize(size);
     region_ = reused->data();
   } else if (size > 0) {
     // Fresh pages take memory only once a read fills them.
-    region_ = static_cast<uint8_t*>(blocks.Take(size));
-    if (!region_) CannotOpen(path, std::strerror(ENOMEM));
+    region_ = static_cast<uint8_t*>(blocks_.Take(size));
+    if (!region_) CannotOpen(path_, std::strerror(ENOMEM));
     region_size_ = size;
   }
   static const uint8_t kNothing = 0;
   data_ = region_ ? region_ : &kNothing;
   size_ = size;
-  fd_ = fd.release();
+  fd_ = fd;
 }
 
 FileSource::~FileSource() {

@@ -53,6 +53,33 @@ struct FileStamp {
 // cannot be had, which reading the file will then report.
 bool ReadFileStamp(const std::string& path, FileStamp& stamp);
 
+// A picture file opened, and its first bytes read (as much as a FileSource
+// reads first), ahead of its decode: enough to judge from its header what
+// the decode will cost. A FileSource made from it goes on from there, so
+// that nothing is read twice. Opening fails as a FileSource's does.
+class FileHead {
+ public:
+  explicit FileHead(const std::string& path);
+  ~FileHead();
+  FileHead(FileHead&& other) noexcept;
+  FileHead& operator=(FileHead&& other) noexcept;
+
+  const std::string& Path() const { return path_; }
+  // The bytes read, from the file's start.
+  const uint8_t* Data() const { return bytes_.data(); }
+  size_t Ready() const { return bytes_.size(); }
+  // The file's size when it was opened.
+  uint64_t Size() const { return size_; }
+
+ private:
+  friend class FileSource;
+  std::string path_;
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  ByteBuffer bytes_;
+  int read_error_ = 0;
+};
+
 // A picture file opened for reading, its bytes read as a decoder asks for
 // them (a little ahead, in large reads) into a region that takes memory only
 // where it was read. Anything that cannot be opened, or is not a regular
@@ -67,6 +94,9 @@ class FileSource final : public ByteSource {
   // weigh on a folder of many small pictures. A larger one is read into a
   // block from `blocks`, which may keep it for the next file.
   explicit FileSource(const std::string& path, ByteBuffer* reused = nullptr,
+                      BlockStore& blocks = SystemBlocks());
+  // The file that head opened, what it read already in place.
+  explicit FileSource(FileHead&& head, ByteBuffer* reused = nullptr,
                       BlockStore& blocks = SystemBlocks());
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
@@ -90,6 +120,8 @@ class FileSource final : public ByteSource {
  private:
   bool Fill(uint64_t end) override;
   bool Stopped();
+  // Sets up the region for a file of size bytes open as fd, which it owns.
+  void Start(int fd, uint64_t size, ByteBuffer* reused);
 
   std::string path_;
   int fd_ = -1;
