@@ -227,15 +227,17 @@ class Crew {
     // is stamped older than its new content and decoded again next time.
     file.stamped_at = TKeptPictures::Now();
     file.key = {{}, scale_};
-    file.stamped = kept_ && ReadFileStamp(path, file.key.stamp);
-    made.kept = file.stamped && kept_->Find(file.key, made.sampled, made.picture);
-    if (!made.kept) {
-      try {
+    made.kept = false;
+    try {
+      file.stamped = kept_ && ReadFileStamp(path, file.key.stamp);
+      made.kept = file.stamped && kept_->Find(file.key, made.sampled, made.picture);
+      if (!made.kept) {
         file.head.emplace(path);
         file.work = decoders.Work(*file.head);
-      } catch (...) {
-        made.failure = std::current_exception();
       }
+    } catch (...) {
+      file.head.reset();
+      made.failure = std::current_exception();
     }
     file.ms = MsSince(start);
     const bool waits = file.head.has_value();
