@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,7 +56,8 @@ inline void DrawStretched(TBitmap& out, const TBitmap& pixels, Size size, Rgb fa
 // that a thumbnail keeps. The sample is decoded as the pass decodes it: the
 // decoder's memory estimate reads the header first, through the source that
 // the decode then reads from the start, a source that reads a piece at a
-// time and scrambles what the decoder lets go of. Both must fail alike, with
+// time and scrambles what the decoder lets go of; the work it judges from the
+// file's first bytes is asked too. Both must fail alike, with
 // a pp::Error that leaves the bitmap empty, or both succeed, the sample
 // exactly the thumbnail's size and drawn identical to the pixel to the whole
 // picture stretched; the whole picture must also pass check, and a decoder
@@ -70,6 +72,8 @@ void DecodeBothWays(const uint8_t* data, size_t size, CheckFormat check) {
   static TBitmap whole, sampled, whole_drawn, sampled_drawn;
   std::string failures[2];
   PictureTarget targets[2] = {PictureTarget(whole), PictureTarget(sampled, ThumbnailSize)};
+  // The pass judges the work from a file's first 256 KB as it opens it.
+  Check(decoder.Work(data, std::min<size_t>(size, 256 << 10), size) >= 0);
   test::PieceSource pieces(std::vector<uint8_t>(data, data + size), 4096);
   const WorkingMemory estimate = decoder.Estimate(pieces);
   Check(estimate.picture_bytes >= 0 && estimate.working_bytes >= 0);
