@@ -6,12 +6,14 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "catalogue/picture_decoders.h"
 #include "platform/files/files.h"
+#include "platform/memory/blocks.h"
 #include "platform/stop_signal.h"
 #include "thumbs/kept_pictures.h"
 #include "thumbs/memory_gate.h"
@@ -77,6 +79,7 @@ struct Decoded {
 // decoded.
 struct Opened {
   int index = -1;  // -1 for none
+  int part = -1;   // of the block its head is read into
   std::optional<FileHead> head;
   int64_t work = 0;  // what decoding it will take, as its header tells
   bool stamped = false;
@@ -85,12 +88,12 @@ struct Opened {
   double ms = 0;  // what opening it took
 };
 
-// Files of the window opened ahead hold their first bytes (at most 256 KB
-// each) and a descriptor until they are decoded: this much at most, beside
-// the memory gate, and no more files than this.
+// Files of the window opened ahead hold their first bytes (256 KB each, as
+// much as a file source reads first) and a descriptor until they are
+// decoded: a part each of one block of this size, beside the memory gate.
 constexpr int64_t kOpenedBytes = int64_t(8) << 20;
-constexpr int kMostOpened = 64;
 constexpr int64_t kHeadBytes = int64_t(256) << 10;
+constexpr int kHeadParts = int(kOpenedBytes / kHeadBytes);
 
 // The worker threads of one pass and the slots they fill. File i goes to
 // slot i % ahead, and a worker takes file i only once the tile of file
@@ -117,7 +120,10 @@ class Crew {
       throw;
     }
   }
-  ~Crew() { Stop(); }
+  ~Crew() {
+    Stop();
+    UnmapPages(heads_, size_t(kOpenedBytes));
+  }
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
@@ -154,12 +160,11 @@ class Crew {
   }
   Decoded& Slot(int index) { return slots_[size_t(index) % slots_.size()]; }
   Opened& OpenedSlot(int index) { return opened_[size_t(index) % opened_.size()]; }
-  // The next file may be opened: it is in the window, and the files opened
-  // ahead leave room for it (one may always be).
+  // The next file may be opened: it is in the window, and a part of the
+  // block is free for its head.
   bool CanOpen() const {
-    const int opened = waiting_ + opening_;
     return next_ < int(paths_.size()) && next_ < handed_ + int(slots_.size()) &&
-           (opened == 0 || (opened_bytes_ + kHeadBytes <= kOpenedBytes && opened < kMostOpened));
+           !free_parts_.empty();
   }
   // The opened file whose decoding is the most work, the first of equals.
   int Heaviest() const {
@@ -188,14 +193,13 @@ class Crew {
         if (CanOpen()) {
           open = true;
           made.index = next_++;
-          opened_bytes_ += kHeadBytes;
-          ++opening_;
+          file.part = free_parts_.back();
+          free_parts_.pop_back();
         } else if (waiting_ > 0) {
           Opened& heaviest = OpenedSlot(Heaviest());
           std::swap(file, heaviest);
           heaviest.index = -1;
           heaviest.head.reset();
-          opened_bytes_ -= int64_t(file.head->Ready());
           --waiting_;
           made.index = file.index;
         } else {
@@ -210,7 +214,9 @@ class Crew {
       {
         std::lock_guard lock(mutex_);
         std::swap(Slot(made.index), made);
+        free_parts_.push_back(file.part);
       }
+      claimable_.notify_all();
       ready_.notify_all();
     }
   }
@@ -232,7 +238,7 @@ class Crew {
       file.stamped = kept_ && ReadFileStamp(path, file.key.stamp);
       made.kept = file.stamped && kept_->Find(file.key, made.sampled, made.picture);
       if (!made.kept) {
-        file.head.emplace(path);
+        file.head.emplace(path, Heads() + file.part * kHeadBytes, size_t(kHeadBytes));
         file.work = decoders.Work(*file.head);
       }
     } catch (...) {
@@ -241,18 +247,14 @@ class Crew {
     }
     file.ms = MsSince(start);
     const bool waits = file.head.has_value();
-    {
-      std::lock_guard lock(mutex_);
-      opened_bytes_ -= kHeadBytes;
-      --opening_;
-      if (waits) {
-        opened_bytes_ += int64_t(file.head->Ready());
+    if (waits) {
+      {
+        std::lock_guard lock(mutex_);
         ++waiting_;
         std::swap(OpenedSlot(file.index), file);
       }
+      claimable_.notify_all();
     }
-    file.head.reset();
-    claimable_.notify_all();
     made.decode_ms = file.ms;
     return waits;
   }
@@ -285,11 +287,27 @@ class Crew {
   std::condition_variable claimable_, ready_;
   std::vector<Decoded> slots_;
   std::vector<Opened> opened_;  // by slot, as slots_
+  // One block for the heads of the files opened ahead, taken on first use:
+  // large pages, each faulted in once for many heads.
+  uint8_t* Heads() {
+    std::call_once(heads_taken_, [this] {
+      heads_ = static_cast<uint8_t*>(MapPages(size_t(kOpenedBytes)));
+      if (!heads_) throw std::bad_alloc();
+    });
+    return heads_;
+  }
+  std::once_flag heads_taken_;
+  uint8_t* heads_ = nullptr;
+  std::vector<int> free_parts_ = FreeParts();  // of the block, each kHeadBytes
+  static std::vector<int> FreeParts() {
+    std::vector<int> parts;
+    for (int i = kHeadParts - 1; i >= 0; --i) parts.push_back(i);
+    return parts;
+  }
   // The files opened ahead share the pass's memory with the gate.
   MemoryGate gate_{kMemorySlack - kOpenedBytes};
-  int next_ = 0, handed_ = 0;      // the next file to open; the next to hand over
-  int64_t opened_bytes_ = 0;       // of the waiting files' heads, and 256 KB a file being opened
-  int waiting_ = 0, opening_ = 0;  // files opened and waiting; files being opened
+  int next_ = 0, handed_ = 0;  // the next file to open; the next to hand over
+  int waiting_ = 0;            // files opened, waiting to be decoded
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };

@@ -165,14 +165,24 @@ constexpr size_t kReusedFileBytes = size_t(1) << 20;
 }  // namespace
 
 FileHead::FileHead(const std::string& path) : path_(path) {
+  bytes_.resize(kReadAhead);
+  Read(bytes_.data(), bytes_.size());
+}
+
+FileHead::FileHead(const std::string& path, uint8_t* into, size_t capacity) : path_(path) {
+  Read(into, capacity);
+}
+
+void FileHead::Read(uint8_t* into, size_t capacity) {
   size_t size = 0;
-  Fd fd = OpenPictureFile(path, size);
-  bytes_.resize(std::min(size, kReadAhead));
-  const ssize_t got = TryReadUpTo(fd.get(), bytes_.data(), bytes_.size(), 0);
+  Fd fd = OpenPictureFile(path_, size);
+  const size_t asked = std::min(size, capacity);
+  const ssize_t got = TryReadUpTo(fd.get(), into, asked, 0);
   if (got < 0) read_error_ = errno;
-  bytes_.resize(got < 0 ? 0 : size_t(got));
+  data_ = into;
+  ready_ = got < 0 ? 0 : size_t(got);
   // A file that ended early ends there, as for a source.
-  size_ = bytes_.size() < std::min(size, kReadAhead) ? bytes_.size() : size;
+  size_ = ready_ < asked ? ready_ : size;
   fd_ = fd.release();
 }
 
@@ -180,12 +190,7 @@ FileHead::~FileHead() {
   if (fd_ >= 0) close(fd_);
 }
 
-FileHead::FileHead(FileHead&& other) noexcept
-    : path_(std::move(other.path_)),
-      fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_),
-      bytes_(std::move(other.bytes_)),
-      read_error_(other.read_error_) {}
+FileHead::FileHead(FileHead&& other) noexcept { *this = std::move(other); }
 
 FileHead& FileHead::operator=(FileHead&& other) noexcept {
   if (this != &other) {
@@ -193,7 +198,10 @@ FileHead& FileHead::operator=(FileHead&& other) noexcept {
     path_ = std::move(other.path_);
     fd_ = std::exchange(other.fd_, -1);
     size_ = other.size_;
+    // A vector's storage moves with it, so the bytes stay where they are.
     bytes_ = std::move(other.bytes_);
+    data_ = other.data_;
+    ready_ = other.ready_;
     read_error_ = other.read_error_;
   }
   return *this;
@@ -212,8 +220,8 @@ FileSource::FileSource(FileHead&& head, ByteBuffer* reused, BlockStore& blocks)
   Fd fd(std::exchange(head.fd_, -1));
   Start(fd.get(), head.size_, reused);
   fd.release();
-  if (!head.bytes_.empty()) std::memcpy(region_, head.bytes_.data(), head.bytes_.size());
-  ready_ = bytes_read_ = head.bytes_.size();
+  if (head.ready_ > 0) std::memcpy(region_, head.data_, head.ready_);
+  ready_ = bytes_read_ = head.ready_;
   read_error_ = head.read_error_;
 }
 

@@ -60,23 +60,33 @@ bool ReadFileStamp(const std::string& path, FileStamp& stamp);
 class FileHead {
  public:
   explicit FileHead(const std::string& path);
+  // The same, the bytes read into memory of the caller's, up to capacity of
+  // them, which must outlive the head: fresh memory for every file costs a
+  // page fault every 4 KB where a caller's block of large pages costs one
+  // for many files.
+  FileHead(const std::string& path, uint8_t* into, size_t capacity);
   ~FileHead();
   FileHead(FileHead&& other) noexcept;
   FileHead& operator=(FileHead&& other) noexcept;
 
   const std::string& Path() const { return path_; }
   // The bytes read, from the file's start.
-  const uint8_t* Data() const { return bytes_.data(); }
-  size_t Ready() const { return bytes_.size(); }
+  const uint8_t* Data() const { return data_; }
+  size_t Ready() const { return ready_; }
   // The file's size when it was opened.
   uint64_t Size() const { return size_; }
 
  private:
   friend class FileSource;
+  // Reads the file's first bytes into `into`.
+  void Read(uint8_t* into, size_t capacity);
+
   std::string path_;
   int fd_ = -1;
   uint64_t size_ = 0;
-  ByteBuffer bytes_;
+  ByteBuffer bytes_;  // where the bytes are, unless the caller's memory
+  const uint8_t* data_ = nullptr;
+  size_t ready_ = 0;
   int read_error_ = 0;
 };
 
