@@ -223,10 +223,19 @@ void ComparePassWithEntropyFloor(const fs::path& folder) {
       "jpeg  %zu files: pass %.1f ms (%.1f ms of processor time), Huffman decoding alone "
       "%.1f ms on one thread (%.1f ms)\n",
       paths.size(), pass_ms, bench::Median(pass_cpu), floor_ms, bench::Median(floor_cpu));
-  std::printf("ratio jpeg pass/(entropy floor / %u cores): %.2f (target <= 1.10)\n", cores,
+  std::printf("ratio jpeg pass/(entropy floor / %u cores): %.2f (target <= 1.05)\n", cores,
               pass_ms / (floor_ms / cores));
   std::printf("ratio jpeg pass/entropy floor in processor time: %.2f\n",
               bench::Median(pass_cpu) / bench::Median(floor_cpu));
+  // A core the pass leaves idle while another still decodes (the pass's
+  // tail) shows as wall time beyond its processor time shared out.
+  std::vector<double> idle;
+  for (size_t i = 0; i < pass_wall.size(); ++i)
+    idle.push_back(1 - pass_cpu[i] / (pass_wall[i] * cores));
+  std::printf("ratio jpeg pass wall/(processor time / %u cores): %.2f (target <= 1.05)\n", cores,
+              pass_ms / (bench::Median(pass_cpu) / cores));
+  std::printf("jpeg pass idle/wall: %.1f%% of the cores' wall time (median of the rounds)\n",
+              100 * bench::Median(idle));
 }
 
 // ---- tiles for a screen of twice the resolution ----

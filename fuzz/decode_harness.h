@@ -1,14 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bitmap_invariants.h"
 #include "platform/codecs/picture_decoder.h"
 #include "platform/error.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/picture_target.h"
+#include "tests/support/piece_source.h"
 
 namespace pp::fuzz {
 
@@ -50,10 +53,15 @@ inline void DrawStretched(TBitmap& out, const TBitmap& pixels, Size size, Rgb fa
 
 // Decodes the input twice with one decoder that lives across inputs, as a
 // pass reuses its decoders: into a whole picture and into the sample of it
-// that a thumbnail keeps. Both must fail alike, with a pp::Error that leaves
-// the bitmap empty, or both succeed, the sample exactly the thumbnail's size
-// and drawn identical to the pixel to the whole picture stretched; the whole
-// picture must also pass check.
+// that a thumbnail keeps. The sample is decoded as the pass decodes it: the
+// decoder's memory estimate reads the header first, through the source that
+// the decode then reads from the start, a source that reads a piece at a
+// time and scrambles what the decoder lets go of; the work it judges from the
+// file's first bytes is asked too. Both must fail alike, with
+// a pp::Error that leaves the bitmap empty, or both succeed, the sample
+// exactly the thumbnail's size and drawn identical to the pixel to the whole
+// picture stretched; the whole picture must also pass check, and a decoder
+// that estimates must have counted at least a byte a pixel.
 template <class Decoder, class CheckFormat>
 void DecodeBothWays(const uint8_t* data, size_t size, CheckFormat check) {
   static Decoder decoder = [] {
@@ -64,9 +72,17 @@ void DecodeBothWays(const uint8_t* data, size_t size, CheckFormat check) {
   static TBitmap whole, sampled, whole_drawn, sampled_drawn;
   std::string failures[2];
   PictureTarget targets[2] = {PictureTarget(whole), PictureTarget(sampled, ThumbnailSize)};
+  // The pass judges the work from a file's first 256 KB as it opens it.
+  Check(decoder.Work(data, std::min<size_t>(size, 256 << 10), size) >= 0);
+  test::PieceSource pieces(std::vector<uint8_t>(data, data + size), 4096);
+  const WorkingMemory estimate = decoder.Estimate(pieces);
+  Check(estimate.picture_bytes >= 0 && estimate.working_bytes >= 0);
   for (int i = 0; i < 2; ++i) {
     try {
-      decoder.Decode(data, size, targets[i]);
+      if (i == 0)
+        decoder.Decode(data, size, targets[i]);
+      else
+        decoder.Decode(pieces, targets[i]);
     } catch (const Error& e) {
       failures[i] = e.what();
       Check(!failures[i].empty() && targets[i].Bitmap().Empty());
@@ -75,6 +91,8 @@ void DecodeBothWays(const uint8_t* data, size_t size, CheckFormat check) {
   Check(failures[0] == failures[1]);
   if (!failures[0].empty()) return;
   check(whole);
+  Check(estimate.picture_bytes == 0 ||
+        estimate.picture_bytes >= int64_t(whole.Width()) * whole.Height());
   Size shown = whole.Empty() ? Size{} : ThumbnailSize(whole.Width(), whole.Height());
   if (shown.width == 0 || shown.height == 0) shown = {};
   Check(sampled.Width() == shown.width && sampled.Height() == shown.height);

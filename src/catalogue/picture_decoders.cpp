@@ -43,6 +43,23 @@ void TPictureDecoders::Open(const std::string& path, PictureKind kind, PictureTa
     target.Bitmap().Clear();
     throw;
   }
+  Opened(kind, target, blocks);
+}
+
+void TPictureDecoders::Open(FileHead&& head, PictureTarget& target, BlockStore& blocks) {
+  file_.reset();
+  opened_ = nullptr;
+  const PictureKind kind = KindOf(head.Path());
+  try {
+    file_.emplace(std::move(head), &small_file_, blocks);
+  } catch (...) {
+    target.Bitmap().Clear();
+    throw;
+  }
+  Opened(kind, target, blocks);
+}
+
+void TPictureDecoders::Opened(PictureKind kind, PictureTarget& target, BlockStore& blocks) {
   if (const StopSignal* stop = target.Stop()) file_->SetStop(*stop);
   opened_ = &For(kind);
   opened_->SetBlockStore(blocks);

@@ -43,13 +43,29 @@ class TPictureDecoders {
   }
   void Open(const std::string& path, PictureKind kind, PictureTarget& target,
             BlockStore& blocks = SystemBlocks());
+  // The same for a file opened ahead, with the decoder its name asks for: what
+  // head read is not read again.
+  void Open(FileHead&& head, PictureTarget& target, BlockStore& blocks = SystemBlocks());
   WorkingMemory Estimate();
   void Decode(PictureTarget& target);
+  // The opened file's size.
+  uint64_t FileSize() const { return file_->Size(); }
+  // Gives back the memory of what was read of the opened file: the decode
+  // reads it again.
+  void GiveBackRead() { file_->GiveBack(); }
 
   PictureDecoder& For(PictureKind kind) { return *decoders_[size_t(kind)]; }
+  // What decoding the file head opened will take, as far as its first bytes
+  // tell (see PictureDecoder::Work): for ordering work, 0 when unknown.
+  int64_t Work(const FileHead& head) {
+    return For(KindOf(head.Path())).Work(head.Data(), head.Ready(), head.Size());
+  }
 
  private:
   std::array<std::unique_ptr<PictureDecoder>, kPictureKinds> decoders_;
+  // Readies the decoder of kind for file_.
+  void Opened(PictureKind kind, PictureTarget& target, BlockStore& blocks);
+
   std::optional<FileSource> file_;
   PictureDecoder* opened_ = nullptr;  // the decoder file_ asks for
   ByteBuffer small_file_;             // what a small file is read into

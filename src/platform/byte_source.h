@@ -7,6 +7,12 @@
 
 namespace pp {
 
+// A source lets go of the bytes a decoder has passed in steps of this size;
+// a decoder that must walk all its data before it decodes any of it (a
+// multi-scan JPEG file, for its scans) makes data of up to this size
+// readable whole, so that it is read once.
+inline constexpr uint64_t kSourceStepBytes = uint64_t(4) << 20;
+
 // The bytes of one picture file as a decoder reads them. Data() is the start
 // of a region as large as the whole data; bytes [0, end) are there once
 // Need(end) said so. A source over a file reads them only then, so what lies
@@ -33,6 +39,9 @@ class ByteSource {
   virtual size_t Copy(uint64_t offset, uint8_t* out, size_t n) = 0;
   // Bytes before offset will not be looked at again, so their memory may go.
   virtual void Drop(uint64_t /*before*/) {}
+  // The data is to be read again from its start, as a decode that follows a
+  // look at the header does: bytes dropped since are read again when asked.
+  virtual void Restart() {}
   // Throws the error that stopped reading, if there was one: a file that
   // could not be read fails with that, whatever was made of its first bytes.
   virtual void ThrowIfReadFailed() const {}
@@ -62,27 +71,6 @@ class MemorySource final : public ByteSource {
 
  private:
   bool Fill(uint64_t) override { return false; }
-};
-
-// Another source's bytes, none of them ever dropped: for a header that is
-// read again with the rest.
-class KeepingSource final : public ByteSource {
- public:
-  explicit KeepingSource(ByteSource& in) : in_(in) {
-    data_ = in.Data();
-    size_ = in.Size();
-  }
-  size_t Copy(uint64_t offset, uint8_t* out, size_t n) override { return in_.Copy(offset, out, n); }
-  void ThrowIfReadFailed() const override { in_.ThrowIfReadFailed(); }
-
- private:
-  bool Fill(uint64_t end) override {
-    const bool held = in_.Need(end);
-    size_ = in_.Size();
-    ready_ = in_.Ready();
-    return held;
-  }
-  ByteSource& in_;
 };
 
 }  // namespace pp

@@ -6,17 +6,21 @@ namespace pp {
 
 MemoryGate::~MemoryGate() { Unmap(kept_); }
 
-bool MemoryGate::Enter(const WorkingMemory& need) {
-  if (need.working_bytes <= 0) return true;
+bool MemoryGate::Enter(const WorkingMemory& need, int64_t holding,
+                       const std::function<void()>& before_waiting) {
+  const int64_t bytes = std::max<int64_t>(need.working_bytes, 0) + need.file_bytes;
   Blocks dropped;
   std::unique_lock lock(mutex_);
   largest_picture_ = std::max(largest_picture_, need.picture_bytes);
+  held_ -= holding;
+  const bool let_go = holding > 0;
+  bool gave_back = !before_waiting;
   // A kept block this file can take is part of what it needs, not beside it.
   for (;;) {
-    if (closed_) break;
-    const int spare = Choose(size_t(need.working_bytes));
+    if (closed_ || bytes <= 0) break;
+    const int spare = need.working_bytes > 0 ? Choose(size_t(need.working_bytes)) : -1;
     const int64_t reused = spare < 0 ? 0 : int64_t(kept_[size_t(spare)].bytes);
-    const int64_t room = Budget() - held_ - need.working_bytes;
+    const int64_t room = Budget() - held_ - bytes;
     if (held_ == 0 || room >= kept_bytes_ - reused) {
       DropKept(room, spare, dropped);
       break;
@@ -25,21 +29,33 @@ bool MemoryGate::Enter(const WorkingMemory& need) {
       DropKept(room, spare, dropped);
       continue;
     }
+    if (holding > 0) {
+      holding = 0;  // what it let go of may let another file in
+      changed_.notify_all();
+    }
+    if (!gave_back) {
+      gave_back = true;
+      lock.unlock();
+      before_waiting();
+      lock.lock();
+      continue;
+    }
     changed_.wait(lock);
   }
-  if (!closed_) held_ += need.working_bytes;
-  const bool entered = !closed_;
+  const bool entered = bytes <= 0 || !closed_;
+  if (entered) held_ += std::max<int64_t>(bytes, 0);
   lock.unlock();
+  if (let_go) changed_.notify_all();
   Unmap(dropped);
   return entered;
 }
 
-void MemoryGate::Leave(int64_t working_bytes) {
-  if (working_bytes <= 0) return;
+void MemoryGate::Leave(int64_t bytes) {
+  if (bytes <= 0) return;
   Blocks dropped;
   {
     std::lock_guard lock(mutex_);
-    held_ -= working_bytes;
+    held_ -= bytes;
     DropKept(Budget() - held_, -1, dropped);
   }
   changed_.notify_all();

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -12,10 +13,10 @@
 namespace pp {
 
 // The working memory that the decoding threads of one pass share: the
-// buffers of all the files being decoded at once stay within twice the
-// largest picture any of them has announced so far, plus a fixed slack. A
-// file that needs more than that is decoded alone; one that fits waits
-// until it fits beside the others.
+// buffers of all the files being decoded at once, and what reading each of
+// them holds of the file, stay within twice the largest picture any of them
+// has announced so far, plus a fixed slack. A file that needs more than that
+// is decoded alone; one that fits waits until it fits beside the others.
 //
 // The gate is also where the decoders take their large buffers: a buffer
 // given back is kept for the next file, so that the system need not find,
@@ -34,10 +35,17 @@ class MemoryGate final : public BlockStore {
   MemoryGate(const MemoryGate&) = delete;
   MemoryGate& operator=(const MemoryGate&) = delete;
 
-  // Holds need.working_bytes once they fit; false when the gate was closed
-  // while waiting.
-  bool Enter(const WorkingMemory& need);
-  void Leave(int64_t working_bytes);
+  // Holds need.working_bytes and need.file_bytes once they fit, and
+  // announces need.picture_bytes; false when the gate was closed while
+  // waiting, and then nothing is held. A file that holds `holding` already
+  // (what reading its header took) has that counted in the new amount: it
+  // is let go of first, and before waiting for room the file calls
+  // `before_waiting` once to give back what it holds, so that no file holds
+  // anything while it waits.
+  bool Enter(const WorkingMemory& need, int64_t holding = 0,
+             const std::function<void()>& before_waiting = {});
+  // Lets go of bytes that Enter held.
+  void Leave(int64_t bytes);
   // Wakes every waiting thread for good, as the pass ends.
   void Close();
 

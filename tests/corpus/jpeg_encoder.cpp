@@ -22,6 +22,10 @@ void Encode(const JpegEncoding& e, const JpegRows& rows,
   jpeg_set_quality(&c, e.quality, TRUE);
   if (e.h_sampling) c.comp_info[0].h_samp_factor = e.h_sampling;
   if (e.v_sampling) c.comp_info[0].v_samp_factor = e.v_sampling;
+  for (int i = 1; i < c.num_components; ++i) {
+    if (e.chroma_h_sampling) c.comp_info[i].h_samp_factor = e.chroma_h_sampling;
+    if (e.chroma_v_sampling) c.comp_info[i].v_samp_factor = e.chroma_v_sampling;
+  }
   if (e.space == JCS_CMYK) c.write_Adobe_marker = e.adobe_marker;
   if (e.progressive) jpeg_simple_progression(&c);
   if (e.scans) c.scan_info = e.scans, c.num_scans = e.scan_count;

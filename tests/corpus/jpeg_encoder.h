@@ -25,6 +25,8 @@ struct JpegEncoding {
   int quality = 75;
   // Of the first component; 0 keeps libjpeg's (2 x 2 for colour, 4:2:0).
   int h_sampling = 0, v_sampling = 0;
+  // Of every other component; 0 keeps libjpeg's (1 x 1).
+  int chroma_h_sampling = 0, chroma_v_sampling = 0;
   Bytes exif = {};  // the payload of an APP1 segment written first, when there is one
 };
 // Row y of the picture, top row first: width x components samples,

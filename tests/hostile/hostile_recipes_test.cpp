@@ -113,6 +113,11 @@ class WatchedSource final : public ByteSource {
     dropped_ = std::max(dropped_, before);
     in_.Drop(before);
   }
+  void Restart() override {
+    in_.Restart();
+    ready_ = in_.Ready();
+    dropped_ = 0;
+  }
   void ThrowIfReadFailed() const override { in_.ThrowIfReadFailed(); }
   uint64_t Reads() const { return reads_; }
   uint64_t MostHeld() const { return most_held_; }
@@ -190,6 +195,12 @@ auto Sized(void (*write)(const std::string&, uint64_t), uint64_t size) {
   return [write, size](const std::string& path) { write(path, size); };
 }
 
+auto JpegBehind(test::JpegFill fill, uint64_t size) {
+  return [fill, size](const std::string& path) {
+    test::WriteJpegBehindFill(path, corpus::PhotoJpeg({.width = 16, .height = 16}), fill, size);
+  };
+}
+
 // Files that are read through, or made of many small parts, are made
 // smaller than a gigabyte (most cannot be holes), large enough that memory
 // per byte or work per part shows.
@@ -199,7 +210,12 @@ constexpr uint64_t kManyParts = uint64_t(32) << 20;
 std::vector<Recipe> Recipes() {
   using namespace pp::test;
   const uint64_t whole_frame_codes = 1000000;  // what 65535 x 65535 pixels take
+  const Bytes progressive = corpus::PhotoJpeg({.width = 2000, .height = 1500, .progressive = true});
   return {
+      // Its scans are counted before any is decoded, and then decoded: a
+      // file the source can hold is read once all the same.
+      {"progressive.jpg", Write(progressive), "2000x1500 24", PictureKib(2000, 1500, 3) + kSmallKib,
+       "bytes read", BytesRead, progressive.size()},
       // The frame's first row is all the screen shows.
       {"frame-65535-screen-1.gif", Write(GifPlainFrame(1, 1, 65535, 65535, false)), "1x1 24",
        kSmallKib, "LZW codes", GifCodes, 1000},
@@ -243,6 +259,20 @@ std::vector<Recipe> Recipes() {
          WriteJpegBehindLongSegments(path, corpus::PhotoJpeg({.width = 16, .height = 16}), kGiB);
        },
        "16x16 24", kSmallKib, "bytes read", BytesRead, kGiB / 32},
+      // A 16 x 16 picture whose header lies behind what the library passes
+      // byte by byte or segment by segment: the pass reads the header for
+      // its memory estimate, under the memory gate, letting go of what it
+      // passes as the decode does.
+      {"zeros-before-the-header.jpg", JpegBehind(JpegFill::kZeros, kGiB - (1 << 20)), "16x16 24",
+       kSmallKib, "bytes held at once", MostHeld, 8 << 20},
+      {"fill-before-the-header.jpg", JpegBehind(JpegFill::kFF, kReadThrough), "16x16 24", kSmallKib,
+       "bytes held at once", MostHeld, 8 << 20},
+      {"garbage-before-the-header.jpg", JpegBehind(JpegFill::kGarbage, kReadThrough), "16x16 24",
+       kSmallKib, "bytes held at once", MostHeld, 8 << 20},
+      {"empty-segments.jpg", JpegBehind(JpegFill::kEmptySegments, kReadThrough), "16x16 24",
+       kSmallKib, "bytes held at once", MostHeld, 8 << 20},
+      {"repeated-tables.jpg", JpegBehind(JpegFill::kTables, kReadThrough), "16x16 24", kSmallKib,
+       "bytes held at once", MostHeld, 8 << 20},
       // Millions of empty parts: each costs a few steps, never a read or a
       // table of its own, and runs past the edge cost one step each.
       {"empty-chunks.png", Sized(WritePngWithEmptyChunks, kManyParts), "1x1 24", kSmallKib, "reads",
@@ -400,6 +430,17 @@ TEST(HostileRecipes, SixteenProgressivePhotosStayWithinTwoPicturesOnAnyThreads) 
   const long bound = 2 * PictureKib(4000, 3000, 3) + 50 * 1024;
   for (const char* threads : kThreadCounts)
     EXPECT_LE(PassPeakKib(dir, threads), bound) << threads << " threads";
+}
+
+// Each thread reading a long file holds megabytes of it, which the memory
+// gate counts as it counts the pictures' buffers: 32 threads over 32 long
+// files of tiny pictures stay within the bound of tiny pictures.
+TEST(HostileRecipes, ThreadsReadingLongFilesStayWithinTheBound) {
+  if (!MeasuresMemory()) GTEST_SKIP() << "the sanitizers' own memory would be counted";
+  test::TempDir dir;
+  for (int i = 0; i < 32; ++i)
+    test::WritePngBehindLongChunk(dir / ("long" + std::to_string(i) + ".png"), kManyParts);
+  EXPECT_LE(PassPeakKib(dir, "32"), 50 * 1024);
 }
 
 // One progressive picture alone, through the pass: it holds its

@@ -140,6 +140,14 @@ class StreamedFile {
   std::ofstream out_;
 };
 
+// A DC Huffman table of one symbol, as a DHT segment carries it.
+Bytes OneSymbolTableBody() {
+  Bytes table = {0x00, 1};
+  table.resize(17, 0);
+  table.push_back(0);
+  return table;
+}
+
 Bytes Be32(uint32_t v) {
   Bytes b;
   corpus::Put32Be(b, v);
@@ -287,6 +295,32 @@ void WriteJpegBehindLongSegments(const std::string& path, const Bytes& jpeg, uin
   file.Put({jpeg[0], jpeg[1]});
   for (uint64_t left = (size - jpeg.size()) / kSegment; left > 0; --left)
     file.Put({0xFF, 0xE9, 0xFF, 0xFF}).Hole(kSegment - 4);
+  file.Put(Bytes(jpeg.begin() + 2, jpeg.end()));
+}
+
+void WriteJpegBehindFill(const std::string& path, const Bytes& jpeg, JpegFill fill, uint64_t size) {
+  StreamedFile file(path);
+  file.Put({jpeg[0], jpeg[1]});
+  Bytes unit;
+  switch (fill) {
+    case JpegFill::kZeros:
+      file.Hole(size);
+      break;
+    case JpegFill::kFF:
+      unit = {0xFF};
+      break;
+    case JpegFill::kGarbage:  // every byte but the marker's 0xFF
+      for (int b = 0; b < 0xFF; ++b) unit.push_back(uint8_t(b * 97 % 255));
+      break;
+    case JpegFill::kEmptySegments:
+      unit = {0xFF, 0xE9, 0, 2};
+      break;
+    case JpegFill::kTables:
+      unit = {0xFF, 0xC4, 0, 2 + 17 + 1};
+      for (uint8_t b : OneSymbolTableBody()) unit.push_back(b);
+      break;
+  }
+  if (!unit.empty()) file.Repeat(unit, size / unit.size());
   file.Put(Bytes(jpeg.begin() + 2, jpeg.end()));
 }
 

@@ -64,6 +64,13 @@ void WriteBmpWithRunsPastTheEdge(const std::string& path, uint64_t size);
 // a JPEG file behind application segments of the largest size.
 void WriteJpegBehindLongSegments(const std::string& path, const std::vector<uint8_t>& jpeg,
                                  uint64_t size);
+// A JPEG file whose start marker is followed by `size` bytes in all of what
+// the library passes before the next marker (a hole for zeros), of empty
+// application segments, or of one Huffman table over and over, before the
+// rest of the file.
+enum class JpegFill { kZeros, kFF, kGarbage, kEmptySegments, kTables };
+void WriteJpegBehindFill(const std::string& path, const std::vector<uint8_t>& jpeg, JpegFill fill,
+                         uint64_t size);
 // A progressive JPEG of width x height whose components have the given
 // sampling factors (h, v) (one component is gray, four CMYK): a first scan
 // of every component's DC coefficients that carries no data, so the

@@ -11,9 +11,11 @@ namespace pp::test {
 
 // Reads a piece at a time and scrambles what is dropped, so a decoder that
 // looked back at dropped bytes, in the data or by a copy, would see garbage.
+// A restart reads everything again from the start, as a file source does.
 class PieceSource final : public ByteSource {
  public:
-  PieceSource(const std::vector<uint8_t>& bytes, size_t piece) : bytes_(bytes), piece_(piece) {
+  PieceSource(const std::vector<uint8_t>& bytes, size_t piece)
+      : original_(bytes), bytes_(bytes), piece_(piece) {
     static const uint8_t kNothing = 0;
     data_ = bytes_.empty() ? &kNothing : bytes_.data();
     size_ = bytes_.size();
@@ -27,6 +29,10 @@ class PieceSource final : public ByteSource {
     for (uint64_t i = dropped_; i < before; ++i) bytes_[size_t(i)] = uint8_t(i * 31 + 7);
     dropped_ = std::max(dropped_, before);
   }
+  void Restart() override {
+    std::copy(original_.begin(), original_.begin() + long(dropped_), bytes_.begin());
+    ready_ = dropped_ = 0;
+  }
   // The most bytes that were readable at Data() at once, dropped ones left out.
   uint64_t MostHeld() const { return most_held_; }
 
@@ -37,6 +43,7 @@ class PieceSource final : public ByteSource {
     most_held_ = std::max(most_held_, ready_ - std::min(dropped_, ready_));
     return true;
   }
+  const std::vector<uint8_t> original_;
   std::vector<uint8_t> bytes_;
   size_t piece_;
   uint64_t dropped_ = 0, most_held_ = 0;

@@ -60,6 +60,54 @@ TEST(MemoryGate, ClosingReleasesTheWaiting) {
   EXPECT_EQ(entered, -1);
 }
 
+// What reading a file holds counts beside the buffers. A file that read its
+// header under the gate and must then wait for room for its buffers lets go
+// of the header's bytes first, giving back what it read: a waiting file
+// holds nothing, so two files that each hold a header and each need more
+// than fits beside the other cannot wait for each other.
+TEST(MemoryGate, AFileThatMustWaitLetsGoOfWhatItHolds) {
+  MemoryGate gate(10 * kMB);
+  ASSERT_TRUE(gate.Enter({0, 0, 4 * kMB}));
+  ASSERT_TRUE(gate.Enter({0, 0, 4 * kMB}));
+  // Pictures of 100 MB allow 210 MB: the first file's 154 MB fit at once.
+  int first_gave_back = 0;
+  ASSERT_TRUE(gate.Enter({100 * kMB, 150 * kMB, 4 * kMB}, 4 * kMB, [&] { ++first_gave_back; }));
+  EXPECT_EQ(first_gave_back, 0);
+  std::atomic<int> entered{0}, second_gave_back{0};
+  std::thread second([&] {
+    entered =
+        gate.Enter({100 * kMB, 150 * kMB, 4 * kMB}, 4 * kMB, [&] { ++second_gave_back; }) ? 1 : -1;
+  });
+  while (second_gave_back == 0) std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(entered, 0);
+  EXPECT_EQ(second_gave_back, 1);
+  // 154 + 56 MB fit only because the waiting file holds nothing.
+  ASSERT_TRUE(gate.Enter({0, 56 * kMB}));
+  gate.Leave(56 * kMB);
+  gate.Leave(154 * kMB);
+  second.join();
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(second_gave_back, 1);
+  gate.Leave(154 * kMB);
+
+  // Each of two files holding its header needs more than fits beside it.
+  MemoryGate tight(8 * kMB);
+  ASSERT_TRUE(tight.Enter({0, 0, 4 * kMB}));
+  ASSERT_TRUE(tight.Enter({0, 0, 4 * kMB}));
+  std::atomic<int> done{0};
+  auto grow = [&] {
+    if (tight.Enter({50 * kMB, 105 * kMB}, 4 * kMB, [] {})) {
+      tight.Leave(105 * kMB);
+      ++done;
+    }
+  };
+  std::thread a(grow), b(grow);
+  a.join();
+  b.join();
+  EXPECT_EQ(done, 2);
+}
+
 // Pages written before a block was given back are still there when it is
 // taken again: no fresh pages, no zeroing. A block is taken for a request
 // between half and twice its size, and resized to it.

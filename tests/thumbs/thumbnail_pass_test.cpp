@@ -194,6 +194,34 @@ TEST(ThumbnailPass, ThreadsAndLookAheadChangeNothing) {
   }
 }
 
+// The files of the look-ahead window are decoded heaviest first, as their
+// headers tell (a progressive photo costs several baseline ones of its
+// size), so that none is left to the end for one thread alone; the tiles
+// still come in the order of the files, each the tile of its whole decode.
+TEST(ThumbnailPass, AHeavierFileIsDecodedBeforeLighterOnesOfTheWindow) {
+  using corpus::PhotoJpeg;
+  test::TempDir dir;
+  const std::pair<const char*, corpus::Bytes> files[] = {
+      {"0.jpg", PhotoJpeg({.width = 640, .height = 480, .seed = 1})},
+      {"1.jpg", PhotoJpeg({.width = 64, .height = 48, .seed = 2})},
+      {"2.jpg", PhotoJpeg({.width = 640, .height = 480, .progressive = true, .seed = 3})},
+      {"3.jpg", PhotoJpeg({.width = 800, .height = 600, .seed = 4})},
+  };
+  std::vector<std::string> paths;
+  for (const auto& [name, bytes] : files) {
+    corpus::WriteFile(dir / name, bytes);
+    paths.push_back(dir / name);
+  }
+  // One thread, and all four files in its window.
+  TThumbnailPass::Options options = Crew(1, 4);
+  std::vector<int> begun;
+  options.stop_probe = [&begun](int index, bool) {
+    if (begun.empty() || begun.back() != index) begun.push_back(index);
+  };
+  ExpectSameAsWholeDecode(paths, options);
+  EXPECT_EQ(begun, (std::vector<int>{2, 3, 0, 1}));
+}
+
 class PassRun : public ::testing::Test {
  protected:
   // Files 0..count-1, with a bad one at each index in `bad`.

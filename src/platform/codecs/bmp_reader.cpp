@@ -72,25 +72,83 @@ size_t ConvertDirectRow(const uint8_t* in, size_t in_bytes, uint8_t* out, const 
   return count;
 }
 
+// Rows of pixel data copied from the file a window at a time, in the order
+// the target asks for them, so that rows close together (every row of a
+// whole picture, most of a tile's) cost one read for many: a file system
+// that takes long for each read takes long for few. A row far from the one
+// before it is read alone, so a tile of a huge picture reads only its rows.
+class RowWindow {
+ public:
+  // downward: each row asked for lies after the one before in the file.
+  RowWindow(const PixelSource& src, bool downward) : src_(src), downward_(downward) {}
+
+  // The bytes [start, start + n) of the pixel data, with got saying how many
+  // of them the file holds; nullptr for a row to read alone.
+  const uint8_t* Find(uint64_t start, size_t n, size_t& got) {
+    const bool near = last_ <= src_.size &&
+                      (last_ > start ? last_ - start : start - last_) <= kWindowBytes / 2 &&
+                      n <= kWindowBytes / 2;
+    last_ = start;
+    if (!(start >= begin_ && start + n <= begin_ + held_)) {
+      if (!near) return nullptr;
+      Read(start, n);
+    }
+    got = start < begin_ + held_ ? size_t(std::min<uint64_t>(n, begin_ + held_ - start)) : 0;
+    return window_.data() + (start - begin_);
+  }
+
+ private:
+  static constexpr size_t kWindowBytes = size_t(256) << 10;
+
+  // Rows ahead in the order asked for lie after a downward row, before an
+  // upward one: the window reaches from the row that way.
+  void Read(uint64_t start, size_t n) {
+    window_.resize(kWindowBytes);
+    begin_ = downward_ ? start : start + n > kWindowBytes ? start + n - kWindowBytes : 0;
+    const size_t asked = size_t(std::min<uint64_t>(kWindowBytes, src_.size - begin_));
+    held_ = src_.in.Copy(src_.offset + begin_, window_.data(), asked);
+  }
+
+  const PixelSource& src_;
+  const bool downward_;
+  ByteBuffer window_;
+  uint64_t begin_ = 0, held_ = 0;
+  uint64_t last_ = UINT64_MAX;  // the row asked for before
+};
+
 // Uncompressed rows, each read from the file only if the target keeps it;
 // rows (or the end of a row) that the file does not hold are zero, the rows
 // it lacks left blank.
 void ReadRows(const PixelSource& src, const BmpHeader& h, PictureTarget& target) {
   Channel channels[3] = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
   const size_t row_bytes = RowBytes(h);
-  std::vector<uint8_t> packed(h.bpp > 8 ? size_t(std::min(src.stride, src.size)) : 0);
+  std::vector<uint8_t> packed;
+  RowWindow window(src, h.top_down);
   for (int y = target.NextRow(0); y < h.height; y = target.NextRow(y + 1)) {
     const uint64_t start = uint64_t(src.FileRowToY(y, h)) * src.stride;
     const size_t avail =
         start < src.size ? size_t(std::min<uint64_t>(src.stride, src.size - start)) : 0;
     if (avail == 0) continue;
     uint8_t* out = target.Row(y);
+    size_t got = 0;
+    const uint8_t* in = window.Find(start, avail, got);
+    if (!in) {
+      // A row read alone goes straight where it is converted.
+      if (h.bpp <= 8) {
+        in = out;
+        got = src.in.Copy(src.offset + start, out, std::min(avail, row_bytes));
+      } else {
+        packed.resize(avail);
+        in = packed.data();
+        got = src.in.Copy(src.offset + start, packed.data(), avail);
+      }
+    }
     size_t written = 0;
     if (h.bpp <= 8) {
-      written = src.in.Copy(src.offset + start, out, std::min(avail, row_bytes));
+      written = std::min(got, row_bytes);
+      if (in != out) std::memcpy(out, in, written);
     } else {
-      const size_t got = src.in.Copy(src.offset + start, packed.data(), avail);
-      written = ConvertDirectRow(packed.data(), got, out, h, channels) * 3;
+      written = ConvertDirectRow(in, got, out, h, channels) * 3;
     }
     std::memset(out + written, 0, row_bytes - written);
     target.EndRow(y);

@@ -15,6 +15,8 @@ namespace pp {
 // exactly, else painted opaque on white. Transparency is not honoured.
 class GifDecoder : public PictureDecoder {
  public:
+  // About four for each pixel of the screen.
+  int64_t Work(const uint8_t* head, size_t ready, uint64_t file_size) override;
   // LZW codes read, and table entries set, since the decoder was made.
   uint64_t CodesRead() const { return lzw_.CodesRead(); }
   uint64_t TableEntriesSet() const { return lzw_.TableEntriesSet(); }

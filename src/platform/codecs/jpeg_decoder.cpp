@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codecs/jpeg_exif.h"
+#include "platform/codecs/jpeg_scans.h"
 #include "platform/codecs/jpeg_session.h"
 #include "platform/codecs/jpeg_source.h"
 #include "platform/graphics/orientation.h"
@@ -44,6 +45,21 @@ void CmykToRgb(const uint8_t* cmyk, uint8_t* rgb, JDIMENSION width, bool inverte
   }
 }
 
+// Skips count rows from the current one. The library skips whole row groups
+// (max_v_samp_factor rows each) exactly only from the start of one: from
+// inside a group, rows that the upsampler still holds of it come out as
+// rows further down when no context rows are kept (a vertical factor of 3
+// or 4, or 3 or 4 across by 2 down). So the rest of the group is skipped
+// first, which the library does by reading and dropping those rows, and
+// the whole groups after it from the group's start.
+void SkipRows(j_decompress_ptr cinfo, JDIMENSION count) {
+  const JDIMENSION group = JDIMENSION(cinfo->max_v_samp_factor);
+  const JDIMENSION into = cinfo->output_scanline % group;
+  const JDIMENSION rest = into == 0 ? 0 : std::min(count, group - into);
+  if (rest > 0) jpeg_skip_scanlines(cinfo, rest);
+  if (count > rest) jpeg_skip_scanlines(cinfo, count - rest);
+}
+
 // Runs between setjmp and a possible longjmp: nothing here may own anything.
 void ReadRows(j_decompress_ptr cinfo, void* arg) {
   auto* job = static_cast<RowJob*>(arg);
@@ -51,7 +67,7 @@ void ReadRows(j_decompress_ptr cinfo, void* arg) {
     const JDIMENSION y = cinfo->output_scanline;
     const JDIMENSION next = JDIMENSION(job->target->NextRow(int(y)));
     if (next > y && job->can_skip) {
-      jpeg_skip_scanlines(cinfo, next - y);
+      SkipRows(cinfo, next - y);
       continue;
     }
     uint8_t* out = job->target->Row(int(y));
@@ -111,11 +127,16 @@ int OrientationOf(ByteSource& in) {
   return ReadExifOrientation(in.Data(), size_t(std::min(in.Ready(), prefix)));
 }
 
-// Leaves `in` as it was, for the decode that follows. The session's source
-// goes with `header`: only the header's fields may be read afterwards.
-void ReadHeaderKeepingSource(JpegSession& session, ByteSource& in) {
-  KeepingSource header(in);
-  session.Run(ReadHeader, &header);
+// Reads the header through `in`, letting go of what it passes as a decode
+// does (a file may hide its header behind a gigabyte), then leaves `in` to
+// be read from the start again. The session's source goes with the
+// header: only the header's fields may be read afterwards.
+void ReadHeaderOnly(JpegSession& session, ByteSource& in) {
+  struct Restart {
+    ByteSource& in;
+    ~Restart() { in.Restart(); }
+  } restart{in};
+  session.Run(ReadHeader, &in);
 }
 
 // The whole-picture coefficient buffer libjpeg keeps for a multi-scan
@@ -137,7 +158,7 @@ int64_t CoefficientBytes(j_decompress_ptr cinfo) {
 Size ReadJpegSize(ByteSource& in) {
   JpegSession session;
   const int orientation = OrientationOf(in);
-  ReadHeaderKeepingSource(session, in);
+  ReadHeaderOnly(session, in);
   const int width = int(session.Info()->image_width), height = int(session.Info()->image_height);
   if (SwapsSides(orientation)) return {height, width};
   return {width, height};
@@ -147,7 +168,7 @@ WorkingMemory JpegDecoder::Estimate(ByteSource& in) {
   if (in.Size() == 0) return {};
   try {
     JpegSession session;
-    ReadHeaderKeepingSource(session, in);
+    ReadHeaderOnly(session, in);
     j_decompress_ptr cinfo = session.Info();
     const int64_t pixels = int64_t(cinfo->image_width) * cinfo->image_height;
     const int64_t bytes_per_pixel = cinfo->jpeg_color_space == JCS_GRAYSCALE ? 1 : 3;
@@ -155,6 +176,24 @@ WorkingMemory JpegDecoder::Estimate(ByteSource& in) {
     return {std::max(pixels * bytes_per_pixel, coefficients), coefficients};
   } catch (const std::exception&) {
     return {};
+  }
+}
+
+int64_t JpegDecoder::Work(const uint8_t* head, size_t ready, uint64_t file_size) {
+  // The scans of libjpeg's usual progression, for a file the head does not hold.
+  constexpr uint64_t kUsualScans = 10;
+  try {
+    MemorySource in(head, ready);
+    JpegSession session;
+    session.Run(ReadHeader, &in);
+    j_decompress_ptr cinfo = session.Info();
+    const int64_t pixels = int64_t(cinfo->image_width) * cinfo->image_height;
+    if (!jpeg_has_multiple_scans(cinfo)) return pixels;
+    uint64_t scans = CountJpegScans(in, 1000);
+    if (ready < file_size) scans = std::max(scans, kUsualScans);
+    return pixels + pixels * int64_t(scans) / 3;
+  } catch (const std::exception&) {
+    return 0;
   }
 }
 

@@ -9,9 +9,9 @@
 namespace pp {
 
 // The upright width and height from a JPEG file's header and its Exif
-// orientation; the header stays readable in `in` for the decode that
-// follows. Throws "JPEG error #<code>" when the data is not a JPEG file (53
-// without the start marker, 42 for no data at all).
+// orientation; `in` is left to be decoded from the start, what the header
+// passed given back on the way as a decode gives it back. Throws "JPEG error #<code>" when the data
+// is not a JPEG file (53 without the start marker, 42 for no data at all).
 Size ReadJpegSize(ByteSource& in);
 
 // JPEG on libjpeg, at full size and best quality with block smoothing. A
@@ -25,6 +25,11 @@ class JpegDecoder : public PictureDecoder {
   // A picture of several scans holds all its coefficients while it is
   // decoded: as much as the picture, or more.
   WorkingMemory Estimate(ByteSource& in) override;
+  // Its pixels, each scan of a multi-scan picture adding about a third of
+  // what a single-scan decode costs (a usual progressive picture, of 10
+  // scans, costs four times a baseline one); the scans are counted where
+  // the head holds the whole file.
+  int64_t Work(const uint8_t* head, size_t ready, uint64_t file_size) override;
   // Where the coefficients of a picture of several scans are held; fresh
   // pages from the system unless set.
   void SetBlockStore(BlockStore& store) override { blocks_ = &store; }

@@ -33,12 +33,16 @@ int64_t ScanPixels(j_decompress_ptr cinfo) {
          round_up(cinfo->image_height, int64_t{cinfo->max_v_samp_factor} * DCTSIZE);
 }
 
+// The scans are counted by walking all the data, which the decode then reads
+// again: data small enough for the source to hold is made readable whole
+// first, so that it is read from the file once.
 void CountScans(j_decompress_ptr cinfo, JpegProgress& progress) {
   const int64_t pixels = std::max<int64_t>(ScanPixels(cinfo), 1);
   progress.max_scans = progress.max_scan_pixels / pixels;
   ByteSource* in = std::exchange(progress.scans_in, nullptr);
-  if (in && jpeg_has_multiple_scans(cinfo) &&
-      CountJpegScans(*in, uint64_t(progress.max_scans)) > uint64_t(progress.max_scans))
+  if (!in || !jpeg_has_multiple_scans(cinfo)) return;
+  if (in->Size() <= kSourceStepBytes) in->Need(in->Size());
+  if (CountJpegScans(*in, uint64_t(progress.max_scans)) > uint64_t(progress.max_scans))
     ERREXIT(cinfo, JERR_BAD_PROGRESSION);
 }
 

@@ -33,6 +33,9 @@ struct WorkingMemory {
   // multi-scan JPEG picture with full-size colour or four components).
   int64_t picture_bytes = 0;
   int64_t working_bytes = 0;  // the decoder's own buffers beside it, when large
+  // What reading the file holds of it at once, for a caller that counts it
+  // (the decoders leave it at 0).
+  int64_t file_bytes = 0;
 };
 
 // One picture format: the bytes of a file in, read as far as the picture
@@ -59,9 +62,17 @@ class PictureDecoder {
     MemorySource in(data, size);
     Decode(in, target);
   }
-  // Reads the header only, leaving `in` to be decoded from the start; a
-  // header that cannot be read tells nothing (the decode says why).
+  // Reads the header only, letting go of what it passes as a decode does,
+  // and leaves `in` to be decoded from the start; a header that cannot be
+  // read tells nothing (the decode says why).
   virtual WorkingMemory Estimate(ByteSource& /*in*/) { return {}; }
+  // How much work decoding the picture is, judged from the first bytes of
+  // its file (`ready` of them, of a file of file_size bytes) without reading
+  // more: about the pixels a single-scan JPEG decode of the same cost makes,
+  // or 0 when the bytes do not tell. For ordering work, never for limits.
+  virtual int64_t Work(const uint8_t* /*head*/, size_t /*ready*/, uint64_t /*file_size*/) {
+    return 0;
+  }
   // Where a decoder that holds large buffers outside the heap takes them.
   virtual void SetBlockStore(BlockStore& /*store*/) {}
   void SetLimits(const DecodeLimits& limits) { limits_ = limits; }

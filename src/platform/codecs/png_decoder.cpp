@@ -237,6 +237,19 @@ uint64_t Decoder::DataBytesAhead(uint32_t current, uint64_t enough) {
 
 namespace pp {
 
+int64_t PngDecoder::Work(const uint8_t* head, size_t ready, uint64_t) {
+  constexpr size_t kHeaderEnd = 29;  // signature, the header chunk's length, type and data
+  if (ready < kHeaderEnd || std::memcmp(head, png::kSignature, sizeof png::kSignature) != 0 ||
+      std::memcmp(head + 12, "IHDR", 4) != 0)
+    return 0;
+  static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  const int64_t width = png::ReadBe32(head + 16), height = png::ReadBe32(head + 20);
+  const int depth = head[24], colour_type = head[25];
+  const int channels = colour_type < 7 ? kChannels[colour_type] : 0;
+  const int64_t row_bytes = 1 + (width * channels * depth + 7) / 8;
+  return 10 * row_bytes * height;
+}
+
 void PngDecoder::Run(ByteSource& in, PictureTarget& target) {
   png::Decoder(in, target, Budget()).Run();
 }

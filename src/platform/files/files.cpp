@@ -122,30 +122,88 @@ ssize_t TryReadUpTo(int fd, uint8_t* data, size_t size, uint64_t offset) {
 // most this much.
 constexpr size_t kReadAhead = size_t(256) << 10;
 // Memory of bytes already decoded is given back in pieces of this size.
-constexpr uint64_t kDropStep = uint64_t(4) << 20;
+constexpr uint64_t kDropStep = kSourceStepBytes;
 // Files up to this size may go into a buffer reused from file to file.
 constexpr size_t kReusedFileBytes = size_t(1) << 20;
 
 }  // namespace
 
+FileHead::FileHead(const std::string& path) : path_(path) {
+  bytes_.resize(kReadAhead);
+  Read(bytes_.data(), bytes_.size());
+}
+
+FileHead::FileHead(const std::string& path, uint8_t* into, size_t capacity) : path_(path) {
+  Read(into, capacity);
+}
+
+void FileHead::Read(uint8_t* into, size_t capacity) {
+  size_t size = 0;
+  Fd fd = OpenPictureFile(path_, size);
+  const size_t asked = std::min(size, capacity);
+  const ssize_t got = TryReadUpTo(fd.get(), into, asked, 0);
+  if (got < 0) read_error_ = errno;
+  data_ = into;
+  ready_ = got < 0 ? 0 : size_t(got);
+  // A file that ended early ends there, as for a source.
+  size_ = ready_ < asked ? ready_ : size;
+  fd_ = fd.release();
+}
+
+FileHead::~FileHead() {
+  if (fd_ >= 0) close(fd_);
+}
+
+FileHead::FileHead(FileHead&& other) noexcept { *this = std::move(other); }
+
+FileHead& FileHead::operator=(FileHead&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    // A vector's storage moves with it, so the bytes stay where they are.
+    bytes_ = std::move(other.bytes_);
+    data_ = other.data_;
+    ready_ = other.ready_;
+    read_error_ = other.read_error_;
+  }
+  return *this;
+}
+
 FileSource::FileSource(const std::string& path, ByteBuffer* reused, BlockStore& blocks)
     : path_(path), blocks_(blocks) {
   size_t size = 0;
   Fd fd = OpenPictureFile(path, size);
+  Start(fd.get(), size, reused);
+  fd.release();
+}
+
+FileSource::FileSource(FileHead&& head, ByteBuffer* reused, BlockStore& blocks)
+    : path_(std::move(head.path_)), blocks_(blocks) {
+  Fd fd(std::exchange(head.fd_, -1));
+  Start(fd.get(), head.size_, reused);
+  fd.release();
+  if (head.ready_ > 0) std::memcpy(region_, head.data_, head.ready_);
+  ready_ = bytes_read_ = head.ready_;
+  read_error_ = head.read_error_;
+}
+
+void FileSource::Start(int fd, uint64_t size, ByteBuffer* reused) {
   if (reused && size > 0 && size <= kReusedFileBytes) {
     if (size > reused->capacity()) ByteBuffer().swap(*reused);
     reused->resize(size);
     region_ = reused->data();
   } else if (size > 0) {
     // Fresh pages take memory only once a read fills them.
-    region_ = static_cast<uint8_t*>(blocks.Take(size));
-    if (!region_) CannotOpen(path, std::strerror(ENOMEM));
+    region_ = static_cast<uint8_t*>(blocks_.Take(size));
+    if (!region_) CannotOpen(path_, std::strerror(ENOMEM));
     region_size_ = size;
   }
   static const uint8_t kNothing = 0;
   data_ = region_ ? region_ : &kNothing;
   size_ = size;
-  fd_ = fd.release();
+  fd_ = fd;
 }
 
 FileSource::~FileSource() {
@@ -201,6 +259,16 @@ void FileSource::Drop(uint64_t before) {
   if (before < dropped_ + kDropStep) return;
   madvise(region_ + dropped_, size_t(before - dropped_), MADV_DONTNEED);
   dropped_ = before;
+}
+
+void FileSource::Restart() {
+  if (dropped_ > 0) GiveBack();
+}
+
+void FileSource::GiveBack() {
+  if (!region_size_ || ready_ == 0) return;
+  madvise(region_, PageBytes(size_t(ready_)), MADV_DONTNEED);
+  ready_ = dropped_ = 0;
 }
 
 void FileSource::ThrowIfReadFailed() const {

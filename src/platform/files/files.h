@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,18 @@ namespace pp {
 
 // Largest picture file opened.
 inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
+
+// The most of one picture file that reading it holds in memory at once, as
+// the decoders read: less than a step of what they have passed (see
+// kSourceStepBytes), the most a decoder asks for past its place at once (a
+// PNG chunk of 1 MB) and 256 KB read ahead, or a multi-scan JPEG file read
+// whole; and the rest of the 2 MB page being read into, as a large file's
+// memory comes in large pages.
+inline constexpr int64_t kFileWindowBytes = int64_t(kSourceStepBytes) + (int64_t(7) << 19);
+// What of the window a file of file_size bytes takes.
+inline int64_t FileWindow(uint64_t file_size) {
+  return int64_t(std::min<uint64_t>(file_size, uint64_t(kFileWindowBytes)));
+}
 
 // Names of every entry of a folder ("" is the file system root), hidden ones
 // included, "." and ".." left out, in `order`. A folder that cannot be read
@@ -43,6 +56,43 @@ struct FileStamp {
 // cannot be had, which reading the file will then report.
 bool ReadFileStamp(const std::string& path, FileStamp& stamp);
 
+// A picture file opened, and its first bytes read (as much as a FileSource
+// reads first), ahead of its decode: enough to judge from its header what
+// the decode will cost. A FileSource made from it goes on from there, so
+// that nothing is read twice. Opening fails as a FileSource's does.
+class FileHead {
+ public:
+  explicit FileHead(const std::string& path);
+  // The same, the bytes read into memory of the caller's, up to capacity of
+  // them, which must outlive the head: fresh memory for every file costs a
+  // page fault every 4 KB where a caller's block of large pages costs one
+  // for many files.
+  FileHead(const std::string& path, uint8_t* into, size_t capacity);
+  ~FileHead();
+  FileHead(FileHead&& other) noexcept;
+  FileHead& operator=(FileHead&& other) noexcept;
+
+  const std::string& Path() const { return path_; }
+  // The bytes read, from the file's start.
+  const uint8_t* Data() const { return data_; }
+  size_t Ready() const { return ready_; }
+  // The file's size when it was opened.
+  uint64_t Size() const { return size_; }
+
+ private:
+  friend class FileSource;
+  // Reads the file's first bytes into `into`.
+  void Read(uint8_t* into, size_t capacity);
+
+  std::string path_;
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  ByteBuffer bytes_;  // where the bytes are, unless the caller's memory
+  const uint8_t* data_ = nullptr;
+  size_t ready_ = 0;
+  int read_error_ = 0;
+};
+
 // A picture file opened for reading, its bytes read as a decoder asks for
 // them (a little ahead, in large reads) into a region that takes memory only
 // where it was read. Anything that cannot be opened, or is not a regular
@@ -58,12 +108,20 @@ class FileSource final : public ByteSource {
   // block from `blocks`, which may keep it for the next file.
   explicit FileSource(const std::string& path, ByteBuffer* reused = nullptr,
                       BlockStore& blocks = SystemBlocks());
+  // The file that head opened, what it read already in place.
+  explicit FileSource(FileHead&& head, ByteBuffer* reused = nullptr,
+                      BlockStore& blocks = SystemBlocks());
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
   size_t Copy(uint64_t offset, uint8_t* out, size_t n) override;
   void Drop(uint64_t before) override;
+  // What was dropped is read again as it is asked for; the rest stays.
+  void Restart() override;
+  // Gives back the memory of everything read, which is read again as it is
+  // asked for (a small file read into a reused buffer keeps it).
+  void GiveBack();
   // Throws Abandoned when reading stopped at the stop signal.
   void ThrowIfReadFailed() const override;
   // Asked before every read: once it is raised, the data ends there, as if
@@ -75,6 +133,8 @@ class FileSource final : public ByteSource {
  private:
   bool Fill(uint64_t end) override;
   bool Stopped();
+  // Sets up the region for a file of size bytes open as fd, which it owns.
+  void Start(int fd, uint64_t size, ByteBuffer* reused);
 
   std::string path_;
   int fd_ = -1;

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/picture_target.h"
 #include "support/messages.h"
 #include "support/piece_source.h"
@@ -390,6 +393,91 @@ TEST(BmpReader, RunLengthCodesLongerThanOneRead) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) wrong += b.IndexAt(x, y) != index(x, height - 1 - y);
   EXPECT_EQ(wrong, 0);
+}
+
+// Reads a file's bytes as a file source does (at least 256 KB at a time
+// into memory, or copied out where they are not in memory yet), counting
+// the reads and the bytes.
+class CountedSource final : public ByteSource {
+ public:
+  explicit CountedSource(const std::vector<uint8_t>& bytes) : in_(bytes.data(), bytes.size()) {
+    data_ = in_.Data();
+    size_ = in_.Size();
+  }
+  size_t Copy(uint64_t offset, uint8_t* out, size_t n) override {
+    const size_t got = in_.Copy(offset, out, n);
+    if (offset + n > ready_) ++reads, bytes += got;  // else copied from memory
+    return got;
+  }
+  int reads = 0;
+  uint64_t bytes = 0;
+
+ private:
+  bool Fill(uint64_t end) override {
+    if (end > size_) return false;
+    ++reads;
+    const uint64_t until = std::min<uint64_t>(size_, std::max<uint64_t>(end, ready_ + (256 << 10)));
+    bytes += until - ready_;
+    ready_ = until;
+    return true;
+  }
+  MemorySource in_;
+};
+
+// Uncompressed rows close together are read a window at a time, whichever
+// way the file stores them: a whole picture or a tile's sample costs a few
+// reads, not one a row. Rows far apart are read alone, so a tile of a large
+// picture reads little more than its rows. What is kept is the whole
+// picture's pixels either way.
+TEST(BmpReader, RowsAreReadAWindowAtATime) {
+  struct Case {
+    const char* what;
+    int width, height, bpp;
+    Size stretch;  // {} for the whole picture
+    int most_reads;
+    uint64_t most_bytes;
+  };
+  const Case cases[] = {
+      {"whole, bottom-up", 640, 480, 24, {}, 6, 3 << 19},
+      {"whole, top-down", 640, -480, 24, {}, 6, 3 << 19},
+      {"whole, 8 bits", 1000, 1000, 8, {}, 6, 3 << 19},
+      {"a tile's sample", 640, 480, 24, {63, 47}, 6, 3 << 19},
+      {"a tile's sample, top-down", 640, -480, 24, {63, 47}, 6, 3 << 19},
+      // Rows 64 apart, each 4 KB: read alone.
+      {"a tile's sample, rows far apart", 4000, 3000, 8, {63, 47}, 48, 47 * 4000 + (256 << 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BmpFields s;
+    s.width = c.width, s.height = c.height, s.bpp = uint16_t(c.bpp);
+    if (c.bpp == 8) s.colors = 4, s.palette = kGrays4;
+    const size_t stride = (size_t(c.width) * size_t(c.bpp) / 8 + 3) & ~size_t(3);
+    for (size_t i = 0; i < stride * size_t(std::abs(c.height)); ++i)
+      s.pixels.push_back(uint8_t(c.bpp == 8 ? (i / stride + i) % 4 : i * 7 / stride + i));
+    const std::vector<uint8_t> file = MakeBmp(s);
+    const TBitmap whole = Read(file);
+    CountedSource in(file);
+    TBitmap got;
+    BmpDecoder decoder;
+    if (c.stretch.width == 0) {
+      PictureTarget target(got);
+      decoder.Decode(in, target);
+      EXPECT_TRUE(got.Pixels() == whole.Pixels());
+    } else {
+      PictureTarget target(got, [&c](int, int) { return c.stretch; });
+      decoder.Decode(in, target);
+      ASSERT_EQ(got.Width(), c.stretch.width);
+      int wrong = 0;
+      for (int y = 0; y < got.Height(); ++y)
+        for (int x = 0; x < got.Width(); ++x)
+          wrong +=
+              !(got.PixelAt(x, y) == whole.PixelAt(StretchSource(x, got.Width(), whole.Width()),
+                                                   StretchSource(y, got.Height(), whole.Height())));
+      EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_LE(in.reads, c.most_reads);
+    EXPECT_LE(in.bytes, c.most_bytes);
+  }
 }
 
 // Only the entries an index can name are read, however many the header

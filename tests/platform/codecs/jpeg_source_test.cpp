@@ -63,15 +63,41 @@ TEST(JpegSource, PiecesGiveWhatTheWholeFileGives) {
   EXPECT_GT(compared, 100);
 }
 
-// The header is read again for the decode that follows, so reading it drops
-// nothing.
-TEST(JpegSource, TheHeaderStaysForTheDecode) {
+// Reading the header lets go of what it passes, as the decode does, however
+// far in the header lies; the decode that follows reads from the start
+// again and gives what the whole file gives.
+TEST(JpegSource, TheHeaderIsReadAsTheDecodeReadsAndTheDecodeStartsAgain) {
   const Bytes file = test::ReadBytes(test::TestData("jpeg/libjpeg-turbo/testorig.jpg"));
-  PieceSource in(file, 7);
-  const Size size = ReadJpegSize(in);
-  EXPECT_EQ(size, (Size{227, 149}));
-  MemorySource whole(file.data(), file.size());
-  EXPECT_EQ(Outcome(in), Outcome(whole));
+  auto behind = [&file](const Bytes& fill) {
+    Bytes out = {file[0], file[1]};
+    out.insert(out.end(), fill.begin(), fill.end());
+    out.insert(out.end(), file.begin() + 2, file.end());
+    return out;
+  };
+  Bytes empty_segments;
+  for (int i = 0; i < 100000; ++i) empty_segments.insert(empty_segments.end(), {0xFF, 0xE9, 0, 2});
+  const std::pair<const char*, Bytes> files[] = {
+      {"as it is", file},
+      {"behind 400 KB of empty segments", behind(empty_segments)},
+      {"behind 400 KB of fill bytes", behind(Bytes(400000, 0xFF))},
+  };
+  // Exif is looked for in the first 256 KB, which ReadJpegSize holds.
+  constexpr uint64_t kExifPrefix = 256 * 1024;
+  for (const auto& [what, bytes] : files) {
+    MemorySource whole(bytes.data(), bytes.size());
+    const std::string expected = Outcome(whole);
+    for (size_t piece : {7, 4096}) {
+      SCOPED_TRACE(testing::Message() << what << ", in pieces of " << piece);
+      PieceSource sized(bytes, piece);
+      EXPECT_EQ(ReadJpegSize(sized), (Size{227, 149}));
+      EXPECT_LE(sized.MostHeld(), kExifPrefix + piece);
+      EXPECT_EQ(Outcome(sized), expected);
+      PieceSource estimated(bytes, piece);
+      EXPECT_EQ(JpegDecoder().Estimate(estimated).picture_bytes, 227 * 149 * 3);
+      EXPECT_LE(estimated.MostHeld(), piece + 1);
+      EXPECT_EQ(Outcome(estimated), expected);
+    }
+  }
 }
 
 }  // namespace

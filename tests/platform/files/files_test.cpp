@@ -21,6 +21,10 @@ std::string MessageOf(const std::string& path) {
   return test::MessageOf([&] { FileSource in(path); });
 }
 
+std::string HeadMessageOf(const std::string& path) {
+  return test::MessageOf([&] { FileHead head(path); });
+}
+
 TEST(Files, NaturalOrderFoldsCaseAndComparesNumbers) {
   std::vector<std::string> names = {"img10.png", "IMG2.png", "img1.png", "b", "A",
                                     "img02.png", "x9y10",    "x9y9",     "a"};
@@ -124,6 +128,58 @@ TEST(Files, ReadsAsFarAsAskedAndCopiesWithoutKeeping) {
   EXPECT_FALSE(empty.Need(1));
 }
 
+// A file opened ahead has its first read done; the source made from it goes
+// on from there, and no byte is read twice.
+TEST(Files, AFileOpenedAheadIsReadOnce) {
+  TempDir dir;
+  std::vector<uint8_t> bytes(3 << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + i / 251);
+  test::WriteBytes(dir / "a.jpg", bytes);
+  test::WriteBytes(dir / "small.jpg", {1, 2, 3});
+  for (const char* name : {"a.jpg", "small.jpg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> want = test::ReadBytes(dir / name);
+    FileHead head(dir / name);
+    EXPECT_EQ(head.Size(), want.size());
+    ASSERT_EQ(head.Ready(), std::min<size_t>(want.size(), 256 << 10));
+    EXPECT_TRUE(std::equal(head.Data(), head.Data() + head.Ready(), want.begin()));
+    ByteBuffer reused;
+    FileSource in(std::move(head), &reused);
+    EXPECT_EQ(in.Size(), want.size());
+    ASSERT_TRUE(in.Need(want.size()));
+    EXPECT_TRUE(std::equal(in.Data(), in.Data() + want.size(), want.begin()));
+    EXPECT_EQ(in.BytesRead(), want.size());
+    in.ThrowIfReadFailed();
+  }
+}
+
+// Bytes let go of are read again for a decode that starts over, and all
+// that was read can be given back and read again; a restart with nothing
+// let go of reads nothing again.
+TEST(Files, WhatWasLetGoOfIsReadAgain) {
+  TempDir dir;
+  std::vector<uint8_t> bytes(9 << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 13 + i / 4093);
+  test::WriteBytes(dir / "a.png", bytes);
+  FileSource in(dir / "a.png");
+  ASSERT_TRUE(in.Need(1000));
+  in.Restart();
+  const uint64_t first = in.BytesRead();
+  ASSERT_TRUE(in.Need(1000));
+  EXPECT_EQ(in.BytesRead(), first);
+  ASSERT_TRUE(in.Need(bytes.size()));
+  in.Drop(bytes.size() - 1);
+  in.Restart();
+  ASSERT_TRUE(in.Need(bytes.size()));
+  EXPECT_TRUE(std::equal(in.Data(), in.Data() + bytes.size(), bytes.begin()));
+  EXPECT_EQ(in.BytesRead(), 2 * bytes.size());
+  in.GiveBack();
+  EXPECT_EQ(in.Ready(), 0u);
+  ASSERT_NE(in.At(5 << 20, 100), nullptr);
+  EXPECT_TRUE(std::equal(in.Data(), in.Data() + (5 << 20) + 100, bytes.begin()));
+  in.ThrowIfReadFailed();
+}
+
 // A file cut short after it was opened ends where it ends, without a message.
 TEST(Files, AFileFoundShorterEndsWhereItEnds) {
   TempDir dir;
@@ -172,8 +228,10 @@ TEST(Files, RefusesWhatCannotBeReadWithoutBlocking) {
       {"c.gif", "No such file or directory"},
       {"d.bmp", "Not a regular file"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(MessageOf(dir / c.name), test::CannotOpen(dir / c.name, c.reason));
+    EXPECT_EQ(HeadMessageOf(dir / c.name), test::CannotOpen(dir / c.name, c.reason));
+  }
 }
 
 TEST(Files, RefusesUnreadableFiles) {
