@@ -5,18 +5,29 @@
 // 200 of them, each against decoding the picture shown alone, a folder of
 // 300 photos seen again against its first visit, and what a folder of
 // 20,000 pictures costs: resident memory after two visits, and the time of
-// its last files against its first ones. "window_bench revisit" and
-// "window_bench many" run only those last two; QT_SCALE_FACTOR=2 measures
-// them for a screen of twice the resolution.
+// its last files against its first ones; the processor time of the pass in
+// the window against the bare pass over 3,000 tiny pictures; and how long a
+// close takes to end a pass that is reading one costly file (a 16384 x 16384
+// PNG, an 8000 x 6000 GIF, a photo on a file system that takes two seconds
+// a read). "window_bench revisit", "window_bench many", "window_bench pass"
+// and "window_bench close" run only one of those; QT_SCALE_FACTOR=2
+// measures them for a screen of twice the resolution.
+#include <dlfcn.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QItemSelectionModel>
 #include <QProgressBar>
+#include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,10 +38,29 @@
 #include "app/form2.h"
 #include "catalogue/image_file_list.h"
 #include "catalogue/picture_decoders.h"
+#include "corpus/large_pictures.h"
 #include "corpus/picture_corpus.h"
 #include "thumbs/kept_pictures.h"
 #include "thumbs/thumbnail_pass.h"
 #include "timing.h"
+
+// Set while reads of the files in folders named "slowfs" take two seconds
+// each, as on a slow network share.
+std::atomic<bool> slow_reads{false};
+
+// Every read of a file at a given place, by whatever reads it, goes
+// through here.
+extern "C" ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+  using Read = ssize_t (*)(int, void*, size_t, off_t);
+  static const Read read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "pread"));
+  if (slow_reads.load()) {
+    char name[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    if (readlink(link.c_str(), name, sizeof name - 1) > 0 && std::strstr(name, "/slowfs/"))
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
+  return read(fd, data, size, offset);
+}
 
 namespace {
 
@@ -40,6 +70,7 @@ constexpr int kRounds = 9;
 // A first visit of 300 photos takes half a minute or more.
 constexpr int kRevisitRounds = 3;
 constexpr int kManyPictures = 20000;
+constexpr int kTinyPictures = 3000;
 
 using bench::MsSince;
 
@@ -122,6 +153,7 @@ class Window {
   }
 
   std::string Path(int index) const { return form_->ListView1->Item(index).path; }
+  pp::TForm1& Form() { return *form_; }
   int Count() const { return form_->ListView1->count(); }
 
  private:
@@ -136,7 +168,9 @@ class Window {
   std::unique_ptr<pp::TForm1> form_;
 };
 
-void WriteSmall(const fs::path& folder, const char* prefix, int count) {
+// `count` pictures of width x height, PNG and JPEG in turn.
+void WriteSmall(const fs::path& folder, const char* prefix, int count, int width = 96,
+                int height = 64) {
   using namespace pp::corpus;
   fs::create_directories(folder);
   char name[32];
@@ -144,9 +178,9 @@ void WriteSmall(const fs::path& folder, const char* prefix, int count) {
     std::snprintf(name, sizeof name, "%s%05d.%s", prefix, i, i % 2 ? "png" : "jpg");
     const std::string path = (folder / name).string();
     if (i % 2)
-      WriteFile(path, PhotoPng({.width = 96, .height = 64, .seed = i}));
+      WriteFile(path, PhotoPng({.width = width, .height = height, .seed = i}));
     else
-      WriteFile(path, PhotoJpeg({.width = 96, .height = 64, .seed = i}));
+      WriteFile(path, PhotoJpeg({.width = width, .height = height, .seed = i}));
   }
 }
 
@@ -181,6 +215,16 @@ void Generate(const fs::path& desktop, const std::string& only) {
   // A camera's day out, one photo in eight progressive.
   if (only.empty() || only == "revisit") WritePhotos(desktop / "photos300", "p", 300, 37);
   if (only.empty() || only == "many") WriteSmall(desktop / "many", "m", kManyPictures);
+  if (only.empty() || only == "pass") WriteSmall(desktop / "tiny", "t", kTinyPictures, 16, 12);
+  if (only.empty() || only == "close") {
+    fs::create_directories(desktop / "bigpng");
+    pp::corpus::WritePlainPng((desktop / "bigpng" / "big.png").string(), 16384, 16384, 1);
+    fs::create_directories(desktop / "costlygif");
+    pp::corpus::WriteFile((desktop / "costlygif" / "costly.gif").string(),
+                          pp::corpus::PhotoGif({.width = 8000, .height = 6000}));
+    fs::create_directories(desktop / "slowfs");
+    pp::corpus::WriteFile((desktop / "slowfs" / "photo.jpg").string(), pp::corpus::PhotoJpeg({}));
+  }
   fs::create_directories(desktop / "other");
   pp::corpus::WriteFile((desktop / "other" / "o.jpg").string(),
                         pp::corpus::PhotoJpeg({.width = 96, .height = 64}));
@@ -205,6 +249,76 @@ long ResidentKib() {
     std::fclose(f);
   }
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Processor time of the whole process, every thread's, in milliseconds.
+double CpuMs() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+double CpuMsOf(const std::function<void()>& work) {
+  const double start = CpuMs();
+  work();
+  return CpuMs() - start;
+}
+
+// The pass over many tiny pictures, where what the window adds to each file
+// weighs most: in a fresh window each time (its painting afterwards
+// included), against the bare pass, in processor time.
+void ComparePassCpu(const fs::path& home) {
+  auto [in_window, bare] = Alternate(
+      [&] {
+        Window window(home);
+        return CpuMsOf([&] {
+          window.Pick("tiny");
+          QApplication::processEvents();
+        });
+      },
+      [&] { return CpuMsOf([&] { BarePass(home / "Desktop" / "tiny"); }); });
+  std::printf("%d tiny pictures: processor time of the pass in the window %.1f ms, bare %.1f ms\n",
+              kTinyPictures, in_window, bare);
+  std::printf("ratio window/bare processor time: %.3f (target <= 1.15)\n", in_window / bare);
+}
+
+// Milliseconds from a close request, made a second into the pass over
+// `folder` (one costly file), until the window is closed and freed.
+double CloseDuringPass(const fs::path& home, const std::string& folder) {
+  auto window = std::make_unique<Window>(home);
+  QWindow* handle = window->Form().windowHandle();
+  Clock::time_point asked;
+  // From another thread: a window that decodes on its own thread sees no
+  // timer until the file is done.
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    asked = Clock::now();
+    QCoreApplication::postEvent(handle, new QCloseEvent);
+  });
+  window->Pick(folder);
+  closer.join();
+  while (window->Form().isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  window.reset();
+  return MsSince(asked);
+}
+
+void CompareClose(const fs::path& home) {
+  const struct {
+    const char* folder;
+    const char* what;
+  } cases[] = {{"bigpng", "a 16384 x 16384 PNG"},
+               {"costlygif", "an 8000 x 6000 GIF"},
+               {"slowfs", "a photo read at two seconds a read"}};
+  for (const auto& c : cases) {
+    slow_reads = std::string(c.folder) == "slowfs";
+    std::vector<double> times;
+    for (int round = 0; round < 3; ++round) times.push_back(CloseDuringPass(home, c.folder));
+    slow_reads = false;
+    const double ms = bench::Median(times);
+    std::printf("close a second into %s: window closed and freed %.0f ms later\n", c.what, ms);
+    std::printf("ratio close/500 ms, %s: %.2f (target <= 1.00)\n", c.folder, ms / 500);
+  }
 }
 
 // The first visit of a folder in a fresh window, which has kept nothing
@@ -269,6 +383,8 @@ int main(int argc, char** argv) {
   // Memory first, before other work leaves the heap larger.
   if (only.empty() || only == "many") MeasureManyPictures(home);
   if (only.empty() || only == "revisit") CompareRevisit(home);
+  if (only.empty() || only == "pass") ComparePassCpu(home);
+  if (only.empty() || only == "close") CompareClose(home);
   if (!only.empty()) {
     pp::Form2 = nullptr;
     if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(home);
