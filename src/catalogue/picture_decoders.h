@@ -46,9 +46,15 @@ class TPictureDecoders {
   WorkingMemory Estimate();
   void Decode(PictureTarget& target);
 
-  PictureDecoder& For(PictureKind kind) { return *decoders_[size_t(kind)]; }
+  // Decodes bytes that come from elsewhere than a file opened here (a
+  // test's reader that counts what a decoder asks of it) with the decoder
+  // of kind: its working memory estimated first, then decoded, as a file's
+  // is.
+  void Decode(ByteSource& source, PictureKind kind, PictureTarget& target);
 
  private:
+  PictureDecoder& For(PictureKind kind) { return *decoders_[size_t(kind)]; }
+
   std::array<std::unique_ptr<PictureDecoder>, kPictureKinds> decoders_;
   std::optional<FileSource> file_;
   PictureDecoder* opened_ = nullptr;  // the decoder file_ asks for

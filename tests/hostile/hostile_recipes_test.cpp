@@ -130,33 +130,32 @@ class WatchedSource final : public ByteSource {
   uint64_t reads_ = 0, dropped_ = 0, most_held_ = 0;
 };
 
-// Reads the file as the pass does, its working memory estimated first, then
-// decoded whole; `watched` says what that cost.
-uint64_t AsThePassReads(const std::string& path,
+// Reads the file through the decoder its name asks for, its working memory
+// estimated first as every file's is, then decoded whole; `watched` says
+// what that cost.
+uint64_t AsDecodersRead(const std::string& path,
                         uint64_t (*watched)(const FileSource& file, const WatchedSource& seen)) {
   FileSource file(path);
   WatchedSource in(file);
   TPictureDecoders decoders;
   TBitmap bitmap;
   PictureTarget target(bitmap);
-  PictureDecoder& decoder = decoders.For(KindOf(path));
-  decoder.Estimate(in);
-  decoder.Decode(in, target);
+  decoders.Decode(in, KindOf(path), target);
   return watched(file, in);
 }
 
 uint64_t BytesRead(const std::string& path) {
-  return AsThePassReads(
+  return AsDecodersRead(
       path, [](const FileSource& file, const WatchedSource&) { return file.BytesRead(); });
 }
 
 uint64_t Reads(const std::string& path) {
-  return AsThePassReads(path,
+  return AsDecodersRead(path,
                         [](const FileSource&, const WatchedSource& in) { return in.Reads(); });
 }
 
 uint64_t MostHeld(const std::string& path) {
-  return AsThePassReads(path,
+  return AsDecodersRead(path,
                         [](const FileSource&, const WatchedSource& in) { return in.MostHeld(); });
 }
 
