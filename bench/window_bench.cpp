@@ -7,11 +7,12 @@
 // 20,000 pictures costs: resident memory after two visits, and the time of
 // its last files against its first ones; the processor time of the pass in
 // the window against the bare pass over 3,000 tiny pictures; and how long a
-// close takes to end a pass that is reading one costly file (a 16384 x 16384
-// PNG, an 8000 x 6000 GIF, a photo on a file system that takes two seconds
-// a read). "window_bench revisit", "window_bench many", "window_bench pass"
-// and "window_bench close" run only one of those; QT_SCALE_FACTOR=2
-// measures them for a screen of twice the resolution.
+// close, asked for a quarter of a second into a pass that reads one costly
+// file (a 16384 x 16384 PNG, an 8000 x 6000 GIF, a photo on a file system
+// that takes two seconds a read), takes to close the window. "window_bench
+// revisit", "window_bench many", "window_bench pass" and "window_bench
+// close" run only one of those; QT_SCALE_FACTOR=2 measures them for a
+// screen of twice the resolution.
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -71,6 +72,8 @@ constexpr int kRounds = 9;
 constexpr int kRevisitRounds = 3;
 constexpr int kManyPictures = 20000;
 constexpr int kTinyPictures = 3000;
+// Their size, unless "window_bench pass WxH" says otherwise.
+pp::Size tiny_size{16, 12};
 
 using bench::MsSince;
 
@@ -79,18 +82,24 @@ std::pair<double, double> Alternate(const std::function<double()>& a,
   return bench::Alternate(kRounds, a, b);
 }
 
+// How the bare pass runs: as the window runs it (keeping what each file
+// gave, for a visit to come, and drawing no tiles: the window draws only
+// those it shows, afterwards), without keeping anything, or also drawing
+// every tile, as photopick-thumbs does.
+enum class Bare { kAsTheWindow, kKeepingNothing, kDrawingTiles };
+
 // The scan is timed too, as the window's folder change does it.
-double BarePass(const fs::path& folder) {
+double BarePass(const fs::path& folder, Bare how = Bare::kAsTheWindow) {
   Clock::time_point start = Clock::now();
   pp::TImageFileList files;
   files.ScanFolder(folder.string());
-  pp::TThumbnailPass pass;
-  pass.Run(
-      files.Paths(),
-      [] {
-        return pp::Rgb{240, 240, 240};
-      },
-      [](const pp::PassTile&) { return true; });
+  pp::TKeptPictures kept;
+  pp::TThumbnailPass::Options options;
+  if (how == Bare::kAsTheWindow) options.kept = &kept;
+  pp::TThumbnailPass pass(options);
+  pp::TThumbnailPass::FaceColour face;
+  if (how == Bare::kDrawingTiles) face = [] { return pp::Rgb{240, 240, 240}; };
+  pass.Run(files.Paths(), face, [](const pp::PassTile&) { return true; });
   return MsSince(start);
 }
 
@@ -215,7 +224,8 @@ void Generate(const fs::path& desktop, const std::string& only) {
   // A camera's day out, one photo in eight progressive.
   if (only.empty() || only == "revisit") WritePhotos(desktop / "photos300", "p", 300, 37);
   if (only.empty() || only == "many") WriteSmall(desktop / "many", "m", kManyPictures);
-  if (only.empty() || only == "pass") WriteSmall(desktop / "tiny", "t", kTinyPictures, 16, 12);
+  if (only.empty() || only == "pass")
+    WriteSmall(desktop / "tiny", "t", kTinyPictures, tiny_size.width, tiny_size.height);
   if (only.empty() || only == "close") {
     fs::create_directories(desktop / "bigpng");
     pp::corpus::WritePlainPng((desktop / "bigpng" / "big.png").string(), 16384, 16384, 1);
@@ -267,8 +277,9 @@ double CpuMsOf(const std::function<void()>& work) {
 
 // The pass over many tiny pictures, where what the window adds to each file
 // weighs most: in a fresh window each time (its painting afterwards
-// included), against the bare pass, in processor time.
+// included), against the same pass run bare, in processor time.
 void ComparePassCpu(const fs::path& home) {
+  const fs::path tiny = home / "Desktop" / "tiny";
   auto [in_window, bare] = Alternate(
       [&] {
         Window window(home);
@@ -277,14 +288,24 @@ void ComparePassCpu(const fs::path& home) {
           QApplication::processEvents();
         });
       },
-      [&] { return CpuMsOf([&] { BarePass(home / "Desktop" / "tiny"); }); });
-  std::printf("%d tiny pictures: processor time of the pass in the window %.1f ms, bare %.1f ms\n",
-              kTinyPictures, in_window, bare);
+      [&] { return CpuMsOf([&] { BarePass(tiny); }); });
+  auto median_of = [&](Bare how) {
+    std::vector<double> ms;
+    for (int round = 0; round < 5; ++round) ms.push_back(CpuMsOf([&] { BarePass(tiny, how); }));
+    return bench::Median(ms);
+  };
+  const double keeping_nothing = median_of(Bare::kKeepingNothing);
+  const double drawing = median_of(Bare::kDrawingTiles);
+  std::printf(
+      "%d pictures of %dx%d: processor time of the pass in the window %.1f ms, bare as the window "
+      "runs it %.1f ms (keeping nothing %.1f ms, drawing every tile %.1f ms)\n",
+      kTinyPictures, tiny_size.width, tiny_size.height, in_window, bare, keeping_nothing, drawing);
   std::printf("ratio window/bare processor time: %.3f (target <= 1.15)\n", in_window / bare);
 }
 
-// Milliseconds from a close request, made a second into the pass over
-// `folder` (one costly file), until the window is closed and freed.
+// Milliseconds from a close request, made a quarter of a second into the
+// pass over `folder` (one costly file), until the window is closed and
+// freed.
 double CloseDuringPass(const fs::path& home, const std::string& folder) {
   auto window = std::make_unique<Window>(home);
   QWindow* handle = window->Form().windowHandle();
@@ -292,7 +313,7 @@ double CloseDuringPass(const fs::path& home, const std::string& folder) {
   // From another thread: a window that decodes on its own thread sees no
   // timer until the file is done.
   std::thread closer([&] {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     asked = Clock::now();
     QCoreApplication::postEvent(handle, new QCloseEvent);
   });
@@ -312,11 +333,15 @@ void CompareClose(const fs::path& home) {
                {"slowfs", "a photo read at two seconds a read"}};
   for (const auto& c : cases) {
     slow_reads = std::string(c.folder) == "slowfs";
+    const double alone = Window(home).Pick(c.folder);
     std::vector<double> times;
     for (int round = 0; round < 3; ++round) times.push_back(CloseDuringPass(home, c.folder));
     slow_reads = false;
     const double ms = bench::Median(times);
-    std::printf("close a second into %s: window closed and freed %.0f ms later\n", c.what, ms);
+    std::printf(
+        "close a quarter second into %s (%.0f ms to read alone): window closed and freed %.0f ms "
+        "later\n",
+        c.what, alone, ms);
     std::printf("ratio close/500 ms, %s: %.2f (target <= 1.00)\n", c.folder, ms / 500);
   }
 }
@@ -376,6 +401,9 @@ int main(int argc, char** argv) {
   fs::remove_all(home);
   fs::create_directories(home / "home");
   const std::string only = argc > 1 ? argv[1] : "";
+  if (only == "pass" && argc > 2 &&
+      std::sscanf(argv[2], "%dx%d", &tiny_size.width, &tiny_size.height) != 2)
+    return 2;
   std::printf("generating the folders in %s\n", home.c_str());
   Generate(home / "Desktop", only);
   pp::TForm2 form2;
