@@ -468,22 +468,6 @@ class RowCount {
   int slowed_ = -1;
 };
 
-// A PNG that fails once some of its rows are decoded: the checksum of its
-// last image data chunk is wrong.
-Bytes PngFailingLate() {
-  Bytes png = corpus::PhotoPng({.width = 640, .height = 480});
-  size_t crc = 0;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const size_t length =
-        size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
-    if (std::equal(png.begin() + long(at) + 4, png.begin() + long(at) + 8, "IDAT"))
-      crc = at + 8 + length;
-    at += length + 12;
-  }
-  png[crc] ^= 1;
-  return png;
-}
-
 // However a pass ends, by a failing file or by the handler asking to stop,
 // the decoders of later files give up at their next row: the end waits for
 // at most one row of each, counted, not timed. What they give up never
@@ -491,7 +475,7 @@ Bytes PngFailingLate() {
 TEST(HostileRecipes, AnEndedPassWaitsForOneRowOfLaterFiles) {
   test::TempDir dir;
   // A failing file 0 and a 64 MiB GIF of literal codes after it.
-  test::WriteBytes(dir / "0-fails.png", PngFailingLate());
+  test::WriteBytes(dir / "0-fails.png", test::PngFailingLate());
   test::WriteBytes(dir / "1-literals.gif", test::GifLiteralFrame(8000, 6200));
   // A small picture and a PNG at the pixel cap after it.
   test::WriteBytes(dir / "0-small.png", corpus::PhotoPng({.width = 16, .height = 16}));
