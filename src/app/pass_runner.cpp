@@ -115,12 +115,16 @@ void TPassRunner::Run(std::shared_ptr<TThumbnailPass> pass, std::vector<std::str
   }
   loop_ = nullptr;
   on_file_ = nullptr;
-  // A thread that has not ended was stopped and waits on a read; it holds
-  // what it uses, so it may finish unwatched.
-  if (ended)
+  // A thread that has not ended was stopped and waits on a read, or the
+  // application is quitting; it holds what it uses, so it may finish
+  // unwatched, once told to stop.
+  if (ended) {
     thread.join();
-  else
+  } else {
+    stopping_ = true;
+    shared_->pass->Stop();
     thread.detach();
+  }
   shared_.reset();
   if (handler_failure_) std::rethrow_exception(handler_failure_);
   if (failure && !stopping_) std::rethrow_exception(failure);

@@ -43,8 +43,9 @@ class TPassRunner {
   // of the window's.
   void Stop();
 
-  // Threads of stopped passes that are still finishing: the program need
-  // not wait for them to end.
+  // Pass threads that have not ended yet. Once the window is gone, only a
+  // stopped pass's can be, still waiting on a read: the program need not
+  // wait for it.
   static int StillFinishing();
 
  private:
