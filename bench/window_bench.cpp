@@ -8,7 +8,7 @@
 // its last files against its first ones; the processor time of the pass in
 // the window against the bare pass over 3,000 tiny pictures; and how long a
 // close, asked for a quarter of a second into a pass that reads one costly
-// file (a 16384 x 16384 PNG, an 8000 x 6000 GIF, a photo on a file system
+// file (an 8000 x 6000 PNG, a 16000 x 12000 GIF, a photo on a file system
 // that takes two seconds a read), takes to close the window. "window_bench
 // revisit", "window_bench many", "window_bench pass" and "window_bench
 // close" run only one of those; QT_SCALE_FACTOR=2 measures them for a
@@ -39,7 +39,6 @@
 #include "app/form2.h"
 #include "catalogue/image_file_list.h"
 #include "catalogue/picture_decoders.h"
-#include "corpus/large_pictures.h"
 #include "corpus/picture_corpus.h"
 #include "thumbs/kept_pictures.h"
 #include "thumbs/thumbnail_pass.h"
@@ -227,11 +226,14 @@ void Generate(const fs::path& desktop, const std::string& only) {
   if (only.empty() || only == "pass")
     WriteSmall(desktop / "tiny", "t", kTinyPictures, tiny_size.width, tiny_size.height);
   if (only.empty() || only == "close") {
+    // Photos, which take seconds to read where a plain picture of the same
+    // size takes a fraction of one.
     fs::create_directories(desktop / "bigpng");
-    pp::corpus::WritePlainPng((desktop / "bigpng" / "big.png").string(), 16384, 16384, 1);
+    pp::corpus::WriteFile((desktop / "bigpng" / "big.png").string(),
+                          pp::corpus::PhotoPng({.width = 8000, .height = 6000}));
     fs::create_directories(desktop / "costlygif");
     pp::corpus::WriteFile((desktop / "costlygif" / "costly.gif").string(),
-                          pp::corpus::PhotoGif({.width = 8000, .height = 6000}));
+                          pp::corpus::PhotoGif({.width = 16000, .height = 12000}));
     fs::create_directories(desktop / "slowfs");
     pp::corpus::WriteFile((desktop / "slowfs" / "photo.jpg").string(), pp::corpus::PhotoJpeg({}));
   }
@@ -328,8 +330,8 @@ void CompareClose(const fs::path& home) {
   const struct {
     const char* folder;
     const char* what;
-  } cases[] = {{"bigpng", "a 16384 x 16384 PNG"},
-               {"costlygif", "an 8000 x 6000 GIF"},
+  } cases[] = {{"bigpng", "an 8000 x 6000 PNG"},
+               {"costlygif", "a 16000 x 12000 GIF"},
                {"slowfs", "a photo read at two seconds a read"}};
   for (const auto& c : cases) {
     slow_reads = std::string(c.folder) == "slowfs";
