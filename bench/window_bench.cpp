@@ -5,29 +5,39 @@
 // sampled decode of that file and against the click as it was when the
 // preview decoded whole, in processor time; select-all over 200 of them
 // against the preview's decode of the picture shown alone; a folder of 300
-// photos seen again against its first visit; and what a folder of 20,000
+// photos seen again against its first visit; what a folder of 20,000
 // pictures costs: resident memory after two visits, and the time of its
-// last files against its first ones. "window_bench click", "window_bench
-// revisit" and "window_bench many" run only those parts; QT_SCALE_FACTOR=2
+// last files against its first ones; the processor time of the pass in the
+// window against the bare pass over 3,000 tiny pictures; and how long a
+// close, asked for a quarter of a second into a pass that reads one costly
+// file (an 8000 x 6000 PNG, a 16000 x 12000 GIF, a photo on a file system
+// that takes two seconds a read), takes to close the window. "window_bench
+// click", "window_bench revisit", "window_bench many", "window_bench pass"
+// and "window_bench close" run only one of those; QT_SCALE_FACTOR=2
 // measures them for a screen of twice the resolution.
 //
 // "window_bench held" and "window_bench band" need a real window system
 // (QT_QPA_PLATFORM=xcb, with xdotool): the right arrow held for 5 s over
 // 200 photos, and a rubber band dragged across 10 of them, as a user does
 // it; they report how the window kept up.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,6 +57,24 @@
 #include "thumbs/tile.h"
 #include "timing.h"
 
+// Set while reads of the files in folders named "slowfs" take two seconds
+// each, as on a slow network share.
+std::atomic<bool> slow_reads{false};
+
+// Every read of a file at a given place, by whatever reads it, goes
+// through here.
+extern "C" ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+  using Read = ssize_t (*)(int, void*, size_t, off_t);
+  static const Read read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "pread"));
+  if (slow_reads.load()) {
+    char name[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    if (readlink(link.c_str(), name, sizeof name - 1) > 0 && std::strstr(name, "/slowfs/"))
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
+  return read(fd, data, size, offset);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,6 +83,9 @@ constexpr int kRounds = 9;
 // A first visit of 300 photos takes half a minute or more.
 constexpr int kRevisitRounds = 3;
 constexpr int kManyPictures = 20000;
+constexpr int kTinyPictures = 3000;
+// Their size, unless "window_bench pass WxH" says otherwise.
+pp::Size tiny_size{16, 12};
 
 using bench::MsSince;
 
@@ -176,18 +207,24 @@ class WholeClick {
   pp::TPictureDecoders decoders_;
 };
 
+// How the bare pass runs: as the window runs it (keeping what each file
+// gave, for a visit to come, and drawing no tiles: the window draws only
+// those it shows, afterwards), without keeping anything, or also drawing
+// every tile, as photopick-thumbs does.
+enum class Bare { kAsTheWindow, kKeepingNothing, kDrawingTiles };
+
 // The scan is timed too, as the window's folder change does it.
-double BarePass(const fs::path& folder) {
+double BarePass(const fs::path& folder, Bare how = Bare::kAsTheWindow) {
   Clock::time_point start = Clock::now();
   pp::TImageFileList files;
   files.ScanFolder(folder.string());
-  pp::TThumbnailPass pass;
-  pass.Run(
-      files.Paths(),
-      [] {
-        return pp::Rgb{240, 240, 240};
-      },
-      [](const pp::PassTile&) { return true; });
+  pp::TKeptPictures kept;
+  pp::TThumbnailPass::Options options;
+  if (how == Bare::kAsTheWindow) options.kept = &kept;
+  pp::TThumbnailPass pass(options);
+  pp::TThumbnailPass::FaceColour face;
+  if (how == Bare::kDrawingTiles) face = [] { return pp::Rgb{240, 240, 240}; };
+  pass.Run(files.Paths(), face, [](const pp::PassTile&) { return true; });
   return MsSince(start);
 }
 
@@ -250,8 +287,8 @@ class Window {
   }
 
   std::string Path(int index) const { return form_->ListView1->Item(index).path; }
-  int Count() const { return form_->ListView1->count(); }
   pp::TForm1& Form() { return *form_; }
+  int Count() const { return form_->ListView1->count(); }
 
   void SelectAlone(int index) {
     pp::ListClicked = true;
@@ -265,7 +302,9 @@ class Window {
   std::unique_ptr<pp::TForm1> form_;
 };
 
-void WriteSmall(const fs::path& folder, const char* prefix, int count) {
+// `count` pictures of width x height, PNG and JPEG in turn.
+void WriteSmall(const fs::path& folder, const char* prefix, int count, int width = 96,
+                int height = 64) {
   using namespace pp::corpus;
   fs::create_directories(folder);
   char name[32];
@@ -273,9 +312,9 @@ void WriteSmall(const fs::path& folder, const char* prefix, int count) {
     std::snprintf(name, sizeof name, "%s%05d.%s", prefix, i, i % 2 ? "png" : "jpg");
     const std::string path = (folder / name).string();
     if (i % 2)
-      WriteFile(path, PhotoPng({.width = 96, .height = 64, .seed = i}));
+      WriteFile(path, PhotoPng({.width = width, .height = height, .seed = i}));
     else
-      WriteFile(path, PhotoJpeg({.width = 96, .height = 64, .seed = i}));
+      WriteFile(path, PhotoJpeg({.width = width, .height = height, .seed = i}));
   }
 }
 
@@ -310,6 +349,20 @@ void Generate(const fs::path& desktop, const std::string& only) {
   // A camera's day out, one photo in eight progressive.
   if (only.empty() || only == "revisit") WritePhotos(desktop / "photos300", "p", 300, 37);
   if (only.empty() || only == "many") WriteSmall(desktop / "many", "m", kManyPictures);
+  if (only.empty() || only == "pass")
+    WriteSmall(desktop / "tiny", "t", kTinyPictures, tiny_size.width, tiny_size.height);
+  if (only.empty() || only == "close") {
+    // Photos, which take seconds to read where a plain picture of the same
+    // size takes a fraction of one.
+    fs::create_directories(desktop / "bigpng");
+    pp::corpus::WriteFile((desktop / "bigpng" / "big.png").string(),
+                          pp::corpus::PhotoPng({.width = 8000, .height = 6000}));
+    fs::create_directories(desktop / "costlygif");
+    pp::corpus::WriteFile((desktop / "costlygif" / "costly.gif").string(),
+                          pp::corpus::PhotoGif({.width = 16000, .height = 12000}));
+    fs::create_directories(desktop / "slowfs");
+    pp::corpus::WriteFile((desktop / "slowfs" / "photo.jpg").string(), pp::corpus::PhotoJpeg({}));
+  }
   fs::create_directories(desktop / "other");
   pp::corpus::WriteFile((desktop / "other" / "o.jpg").string(),
                         pp::corpus::PhotoJpeg({.width = 96, .height = 64}));
@@ -325,6 +378,83 @@ long ResidentKib() {
     std::fclose(f);
   }
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double CpuMsOf(const std::function<void()>& work) {
+  const double start = CpuMs();
+  work();
+  return CpuMs() - start;
+}
+
+// The pass over many tiny pictures, where what the window adds to each file
+// weighs most: in a fresh window each time (its painting afterwards
+// included), against the same pass run bare, in processor time.
+void ComparePassCpu(const fs::path& home) {
+  const fs::path tiny = home / "Desktop" / "tiny";
+  auto [in_window, bare] = Alternate(
+      [&] {
+        Window window(home);
+        return CpuMsOf([&] {
+          window.Pick("tiny");
+          QApplication::processEvents();
+        });
+      },
+      [&] { return CpuMsOf([&] { BarePass(tiny); }); });
+  auto median_of = [&](Bare how) {
+    std::vector<double> ms;
+    for (int round = 0; round < 5; ++round) ms.push_back(CpuMsOf([&] { BarePass(tiny, how); }));
+    return bench::Median(ms);
+  };
+  const double keeping_nothing = median_of(Bare::kKeepingNothing);
+  const double drawing = median_of(Bare::kDrawingTiles);
+  std::printf(
+      "%d pictures of %dx%d: processor time of the pass in the window %.1f ms, bare as the window "
+      "runs it %.1f ms (keeping nothing %.1f ms, drawing every tile %.1f ms)\n",
+      kTinyPictures, tiny_size.width, tiny_size.height, in_window, bare, keeping_nothing, drawing);
+  std::printf("ratio window/bare processor time: %.3f (target <= 1.15)\n", in_window / bare);
+}
+
+// Milliseconds from a close request, made a quarter of a second into the
+// pass over `folder` (one costly file), until the window is closed and
+// freed.
+double CloseDuringPass(const fs::path& home, const std::string& folder) {
+  auto window = std::make_unique<Window>(home);
+  QWindow* handle = window->Form().windowHandle();
+  Clock::time_point asked;
+  // From another thread: a window that decodes on its own thread sees no
+  // timer until the file is done.
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    asked = Clock::now();
+    QCoreApplication::postEvent(handle, new QCloseEvent);
+  });
+  window->Pick(folder);
+  closer.join();
+  while (window->Form().isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  window.reset();
+  return MsSince(asked);
+}
+
+void CompareClose(const fs::path& home) {
+  const struct {
+    const char* folder;
+    const char* what;
+  } cases[] = {{"bigpng", "an 8000 x 6000 PNG"},
+               {"costlygif", "a 16000 x 12000 GIF"},
+               {"slowfs", "a photo read at two seconds a read"}};
+  for (const auto& c : cases) {
+    slow_reads = std::string(c.folder) == "slowfs";
+    const double alone = Window(home).Pick(c.folder);
+    std::vector<double> times;
+    for (int round = 0; round < 3; ++round) times.push_back(CloseDuringPass(home, c.folder));
+    slow_reads = false;
+    const double ms = bench::Median(times);
+    std::printf(
+        "close a quarter second into %s (%.0f ms to read alone): window closed and freed %.0f ms "
+        "later\n",
+        c.what, alone, ms);
+    std::printf("ratio close/500 ms, %s: %.2f (target <= 1.00)\n", c.folder, ms / 500);
+  }
 }
 
 // The first visit of a folder in a fresh window, which has kept nothing
@@ -648,6 +778,9 @@ int main(int argc, char** argv) {
   fs::remove_all(home);
   fs::create_directories(home / "home");
   const std::string only = argc > 1 ? argv[1] : "";
+  if (only == "pass" && argc > 2 &&
+      std::sscanf(argv[2], "%dx%d", &tiny_size.width, &tiny_size.height) != 2)
+    return 2;
   std::printf("generating the folders in %s\n", home.c_str());
   Generate(home / "Desktop", only);
   pp::TForm2 form2;
@@ -658,6 +791,8 @@ int main(int argc, char** argv) {
   if (only == "click") ComparePreview(home);
   if (only == "held") MeasureHeldKey(home);
   if (only == "band") MeasureRubberBand(home);
+  if (only.empty() || only == "pass") ComparePassCpu(home);
+  if (only.empty() || only == "close") CompareClose(home);
   if (!only.empty()) {
     pp::Form2 = nullptr;
     if (!std::getenv("PP_BENCH_KEEP")) fs::remove_all(home);

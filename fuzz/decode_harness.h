@@ -30,9 +30,10 @@ inline DecodeLimits FuzzLimits() {
   return limits;
 }
 
-// The size a thumbnail shows a picture at: its longer side 63 pixels, the
-// other in proportion, rounded down (to nothing for a thin enough picture).
-// Small pictures are stretched up and large ones sampled down, as on tiles.
+// The size the harness samples a picture for: its longer side 63 pixels,
+// the other in proportion, rounded down (to nothing for a thin enough
+// picture), so that small pictures are stretched up and large ones sampled
+// down. A size of its own, near a tile's but not reckoned as one.
 inline Size ThumbnailSize(int width, int height) {
   constexpr int64_t kSide = 63;
   const bool portrait = height >= width;

@@ -51,7 +51,7 @@ TForm1::TForm1(QWidget* parent, const QString& desktop_dir, const QString& home_
 
 TForm1::~TForm1() {
   // No event may reach a handler once the objects it uses are freed.
-  FFolderReady = false;
+  FState = TFormState::kClosing;
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   RunHandler([this] { FormDestroy(this); });
 }
@@ -177,28 +177,22 @@ void TForm1::ConnectEvents() {
 void TForm1::FormCreate(QObject*) {
   // A folder seen again in this run is listed from what the pass kept of
   // its files, not decoded again.
-  FKeptPictures = std::make_unique<TKeptPictures>();
-  TThumbnailPass::Options pass;
-  pass.kept = FKeptPictures.get();
-  FThumbPass = std::make_unique<TThumbnailPass>(pass);
+  FKeptPictures = std::make_shared<TKeptPictures>();
   FPreviewSource = std::make_unique<TBitmap>();
   FPreviewDecoders = std::make_unique<TPictureDecoders>();
   FPreviewBlocks = std::make_unique<LastPictureBlocks>();
   Image1->SetResample(Handler<>([this] { ResamplePreview(); }));
   ImageList1->Clear();
-  ListView1->SetLargeImages(ImageList1);
-  ListView2->SetLargeImages(ImageList1);
   ImageFiles = new TImageFileList;
   ImageFiles->Clear();
   FProgressBar = new QProgressBar(StatusBar1);
   FProgressBar->setTextVisible(false);
   FProgressBar->hide();
   FProgressBar->setGeometry(StatusBar1->width() - 200, 2, 200, StatusBar1->height() - 4);
-  FFolderReady = true;
+  FState = TFormState::kIdle;
 }
 
 void TForm1::FormDestroy(QObject*) {
-  FThumbPass.reset();
   FKeptPictures.reset();
   delete ImageFiles;
   ImageFiles = nullptr;
@@ -225,10 +219,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   // A thumbnail pass runs the event loop inside a handler that holds the
   // window's objects; closing then would pull them from under it. The pass
-  // ends after its file at hand instead, and the window closes after the
-  // handler, once the box showing its failure, if any, has been dismissed.
-  if (FPassRunning || FFolderChanges > 0) {
+  // ends at once instead, and the window closes after the handler, once the
+  // box showing its failure, if any, has been dismissed.
+  if (FState == TFormState::kReadingFolder || FFolderChanges > 0) {
     FCloseAsked = true;
+    FPassRunner.Stop();
     event->ignore();
     return;
   }

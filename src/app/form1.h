@@ -13,24 +13,32 @@
 #include <string>
 
 #include "app/form2.h"
+#include "app/pass_runner.h"
 #include "catalogue/image_file_list.h"
 #include "catalogue/picture_decoders.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/lists/image_list.h"
 #include "platform/widgets/image_control.h"
-#include "platform/widgets/image_list.h"
 #include "platform/widgets/list_view.h"
 #include "platform/widgets/shell_tree_view.h"
 #include "platform/widgets/splitter.h"
 #include "thumbs/kept_pictures.h"
 #include "thumbs/last_picture_blocks.h"
-#include "thumbs/thumbnail_pass.h"
 
 namespace pp {
+
+// What the window is doing, as far as its handlers care.
+enum class TFormState {
+  kCreating,       // until FormCreate has run
+  kIdle,           // a folder change is acted on
+  kReadingFolder,  // a thumbnail pass runs, the window disabled
+  kClosing,        // the window is being freed: no handler acts any more
+};
 
 // The main window. Its controls sit where the 96-dpi layout puts them; only
 // the status bar and Splitter1 follow a resize. Its handlers are in one file
 // a behaviour: form1_folder.cpp (folder change and thumbnail pass),
-// form1_preview.cpp, form1_upload.cpp and form1_keys.cpp.
+// form1_preview.cpp, form1_upload.cpp, form1_keys.cpp and form1_rename.cpp.
 class TForm1 : public QWidget {
  public:
   // Empty folders mean the user's real desktop and home.
@@ -74,8 +82,8 @@ class TForm1 : public QWidget {
   void Button5Click(QObject* Sender);
 
   // Runs ShellTreeView1Change as the tree's change event does. A close asked
-  // for meanwhile, while the box that shows its failure is open included,
-  // is honoured once it has returned.
+  // for meanwhile ends its pass at once, and is honoured once it has
+  // returned, after the box that shows its failure, if any.
   void ChangeFolder();
   void BuildThumbnails();
   // Decodes what the preview paints of the picture at path into
@@ -88,7 +96,7 @@ class TForm1 : public QWidget {
 
   // State the handlers keep, for whoever needs to watch it.
   QProgressBar* ProgressBar() const { return FProgressBar; }
-  bool FolderReady() const { return FFolderReady; }
+  bool FolderReady() const { return FFolderReady(); }
   const TKeptPictures& KeptPictures() const { return *FKeptPictures; }
 
  protected:
@@ -109,12 +117,16 @@ class TForm1 : public QWidget {
   void ConnectEvents();
   void ConnectKeys();
   void CloseIfAsked();
+  // True when a folder change is acted on: not while the window is made,
+  // nor during a pass, nor once it is being freed.
+  bool FFolderReady() const { return FState == TFormState::kIdle; }
 
   QProgressBar* FProgressBar = nullptr;
-  // What the thumbnail passes of this run made of each file, and the pass
-  // with its decoders, decode bitmaps and tile.
-  std::unique_ptr<TKeptPictures> FKeptPictures;
-  std::unique_ptr<TThumbnailPass> FThumbPass;
+  // What the thumbnail passes of this run made of each file; a pass that
+  // outlives the window, finishing a slow read, keeps it as long as it needs.
+  std::shared_ptr<TKeptPictures> FKeptPictures;
+  // Runs each pass on a thread of its own while the window handles its events.
+  TPassRunner FPassRunner;
   // The preview's own decoders, never those of the pass, the bitmap they
   // decode into (the storage of the picture shown before, which Image1
   // hands back) and their large buffers, kept from picture to picture.
@@ -129,8 +141,7 @@ class TForm1 : public QWidget {
   unsigned FPreviewChanges = 0;
   // The file Image1 shows, decoded again should it need other pixels.
   std::string FPreviewShown;
-  bool FFolderReady = false;
-  bool FPassRunning = false;
+  TFormState FState = TFormState::kCreating;
   // ChangeFolder calls under way; the tree may raise its event again inside.
   int FFolderChanges = 0;
   // A close request that came while a folder was read, honoured when the
@@ -149,5 +160,11 @@ extern bool ListClicked;
 // reads it: tests hold the preview to the files it shows. An empty function
 // stops watching.
 void WatchPreviewDecodes(std::function<void(const std::string& path)> watch);
+
+// Told, for the passes started from now on, of every row a decoder of the
+// pass begins, on the thread that decodes (see TThumbnailPass's
+// stop_probe): tests see how far a pass goes once it is stopped. An empty
+// function stops watching.
+void WatchPassRows(std::function<void(int index, bool ended)> watch);
 
 }  // namespace pp

@@ -1,10 +1,12 @@
-#include <QCoreApplication>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "app/event_table.h"
 #include "app/form1.h"
 #include "app/window_guards.h"
 #include "platform/files/files.h"
-#include "platform/widgets/bitmap_image.h"
+#include "thumbs/thumbnail_pass.h"
 
 namespace pp {
 
@@ -23,7 +25,22 @@ class AtExit {
   F end_;
 };
 
+std::function<void(int, bool)> pass_row_watch;
+
+// A pass and the kept pictures it refers to, together for as long as the
+// pass lives: a stopped pass may finish a slow read after the window is gone.
+struct KeepingPass {
+  KeepingPass(const TThumbnailPass::Options& options, std::shared_ptr<TKeptPictures> kept)
+      : kept(std::move(kept)), pass(options) {}
+  std::shared_ptr<TKeptPictures> kept;
+  TThumbnailPass pass;
+};
+
 }  // namespace
+
+void WatchPassRows(std::function<void(int index, bool ended)> watch) {
+  pass_row_watch = std::move(watch);
+}
 
 void TForm1::ChangeFolder() {
   ++FFolderChanges;
@@ -32,7 +49,7 @@ void TForm1::ChangeFolder() {
 }
 
 void TForm1::ShellTreeView1Change(QObject*) {
-  if (!FFolderReady) return;
+  if (!FFolderReady()) return;
   std::string path = ShellTreeView1->SelectedPath().toStdString();
   if (!DirectoryExists(path)) return;
   if (!path.empty() && path.back() == '/') path.pop_back();
@@ -44,42 +61,39 @@ void TForm1::ShellTreeView1Change(QObject*) {
 }
 
 void TForm1::BuildThumbnails() {
-  FFolderReady = false;
+  FState = TFormState::kReadingFolder;
   ListView1->ClearItems();
   ImageList1->Clear();
   FProgressBar->setRange(0, ImageFiles->Count());
   FProgressBar->show();
   ListView1->BeginUpdate();
-  FPassRunning = true;
   AtExit end([this] {
     ListView1->EndUpdate();
     FProgressBar->hide();
-    FFolderReady = true;
-    FPassRunning = false;
+    FState = TFormState::kIdle;
   });
   // The catalogue's current entry is the file being worked on, the failing
   // one included.
   int reached = 0;
-  const std::vector<std::string> paths = ImageFiles->Paths();
+  TThumbnailPass::Options options;
   // Tiles are drawn for the screen the window is on now, at its own
   // resolution; they keep it if the window moves on.
-  const double ratio = devicePixelRatioF();
-  FThumbPass->SetScale(ratio);
+  options.scale = devicePixelRatioF();
+  options.kept = FKeptPictures.get();
+  options.stop_probe = pass_row_watch;
+  auto keeping = std::make_shared<KeepingPass>(options, FKeptPictures);
   try {
-    FThumbPass->Run(paths, ButtonFaceColor, [&](const PassTile& done) {
-      ImageFiles->SetCurrent(done.index);
-      int image = ImageList1->Add(done.tile, ratio);
-      ListView1->AppendItem({QString::fromStdString(ImageFiles->CurrentFileName()),
-                             image,
-                             {},
-                             ImageFiles->CurrentPath(),
-                             {}});
-      FProgressBar->setValue(done.index);
-      QCoreApplication::processEvents();
-      reached = done.index + 1;
-      // A close asked for meanwhile ends the pass here, as the end of the folder would.
-      return !FCloseAsked;
-    });
+    FPassRunner.Run(
+        std::shared_ptr<TThumbnailPass>(keeping, &keeping->pass), ImageFiles->Paths(),
+        [&](int index, const TThumbnailRef& thumbnail) {
+          ImageFiles->SetCurrent(index);
+          const int image = ImageList1->Add(thumbnail);
+          ListView1->AppendItem(
+              {ImageFiles->CurrentFileName(), image, {}, ImageFiles->CurrentPath(), thumbnail});
+          FProgressBar->setValue(index);
+          reached = index + 1;
+          return true;
+        });
   } catch (...) {
     if (reached < ImageFiles->Count()) ImageFiles->SetCurrent(reached);
     throw;

@@ -14,8 +14,8 @@ namespace pp {
 void TForm1::ShellTreeView1Renamed(QObject*, const QString& From, const QString& To) {
   const std::string from = QFile::encodeName(From).toStdString();
   const std::string to = QFile::encodeName(To).toStdString();
-  ListView2->FolderRenamed(from, to);
-  ListView1->FolderRenamed(from, to);
+  ListView2->Items().FolderRenamed(from, to);
+  ListView1->Items().FolderRenamed(from, to);
   ImageFiles->FolderRenamed(from, to);
 }
 

@@ -5,8 +5,9 @@ namespace pp {
 
 void TForm1::Button2Click(QObject*) {
   if (!ListView1->HasSelection()) return;
-  DeleteEntries(*ImageFiles, ListView1->SelectedIndices());
-  MoveSelectedItems(*ListView1, *ListView2);
+  const std::vector<int> selected = ListView1->SelectedIndices();
+  DeleteEntries(*ImageFiles, selected);
+  MoveSelectedItems(ListView1->Items(), selected, ListView2->Items());
 }
 
 void TForm1::ListView2DragOver(QObject*, QObject* Source, int, int, bool& Accept) {

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/pass_runner.h"
 #include "app/picker.h"
 
 namespace {
@@ -30,5 +32,8 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(PP_APP_ID);
   pp::TPickerResult result = pp::RunPicker(startup.line);
   Write(stdout, result.printed);
+  // A pass the close stopped may still be waiting on a slow read, which
+  // nothing needs any more: the program ends without waiting for it.
+  if (pp::TPassRunner::StillFinishing() > 0) std::_Exit(result.status);
   return result.status;
 }

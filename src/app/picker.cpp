@@ -17,12 +17,12 @@ void OpenAtStart(TForm1& form, const QString& folder) {
   if (form.ShellTreeView1->currentItem() == before) form.ChangeFolder();
 }
 
-std::string Printed(const TListView& list, TCommandLine::Print print) {
+std::string Printed(const TListItems& upload, TCommandLine::Print print) {
   if (print == TCommandLine::Print::kNone) return {};
   char end = print == TCommandLine::Print::kNul ? '\0' : '\n';
   std::string printed;
   // The items' paths are absolute: the tree gives only absolute folders.
-  for (const std::string& path : list.Paths()) printed += path + end;
+  for (const std::string& path : upload.Paths()) printed += path + end;
   return printed;
 }
 
@@ -39,7 +39,7 @@ TPickerResult RunPicker(const TCommandLine& line, const QString& desktop_dir,
   if (!line.folder.isEmpty()) OpenAtStart(form1, line.folder);
   TPickerResult result;
   result.status = QApplication::exec();
-  result.printed = Printed(*form1.ListView2, line.print);
+  result.printed = Printed(form1.ListView2->Items(), line.print);
   Form2 = nullptr;
   Form1 = nullptr;
   return result;

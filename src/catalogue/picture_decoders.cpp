@@ -1,5 +1,8 @@
 #include "catalogue/picture_decoders.h"
 
+#include <iterator>
+#include <utility>
+
 #include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/gif_decoder.h"
 #include "platform/codecs/jpeg_decoder.h"
@@ -10,25 +13,32 @@ namespace pp {
 
 namespace {
 
-std::unique_ptr<PictureDecoder> MakeDecoder(PictureKind kind) {
-  switch (kind) {
-    case PictureKind::kJpeg:
-      return std::make_unique<JpegDecoder>();
-    case PictureKind::kGif:
-      return std::make_unique<GifDecoder>();
-    case PictureKind::kPng:
-      return std::make_unique<PngDecoder>();
-    case PictureKind::kBitmap:
-      break;
-  }
-  return std::make_unique<BmpDecoder>();
+template <class Decoder>
+std::unique_ptr<PictureDecoder> Make() {
+  return std::make_unique<Decoder>();
 }
+
+// The decoder of each kind, in the order of the kinds' table.
+constexpr std::pair<PictureKind, std::unique_ptr<PictureDecoder> (*)()> kMakers[] = {
+    {PictureKind::kJpeg, Make<JpegDecoder>},
+    {PictureKind::kGif, Make<GifDecoder>},
+    {PictureKind::kPng, Make<PngDecoder>},
+    {PictureKind::kBitmap, Make<BmpDecoder>},
+};
+
+constexpr bool OneMakerForEachKind() {
+  if (std::size(kMakers) != std::size(kPictureKindTable)) return false;
+  for (size_t i = 0; i < std::size(kMakers); ++i)
+    if (kMakers[i].first != kPictureKindTable[i].kind) return false;
+  return true;
+}
+static_assert(OneMakerForEachKind(), "every kind of the table has its decoder, in its place");
 
 }  // namespace
 
 TPictureDecoders::TPictureDecoders(const DecodeLimits& limits) {
   for (int kind = 0; kind < kPictureKinds; ++kind) {
-    decoders_[size_t(kind)] = MakeDecoder(PictureKind(kind));
+    decoders_[size_t(kind)] = kMakers[kind].second();
     decoders_[size_t(kind)]->SetLimits(limits);
   }
 }
@@ -76,6 +86,13 @@ void TPictureDecoders::Decode(PictureTarget& target) {
     }
   } let_go{*this};
   opened_->Decode(*file_, target);
+}
+
+void TPictureDecoders::Decode(ByteSource& source, PictureKind kind, PictureTarget& target) {
+  PictureDecoder& decoder = For(kind);
+  decoder.SetBlockStore(SystemBlocks());
+  decoder.Estimate(source);
+  decoder.Decode(source, target);
 }
 
 }  // namespace pp

@@ -54,14 +54,20 @@ class TPictureDecoders {
   // reads it again.
   void GiveBackRead() { file_->GiveBack(); }
 
-  PictureDecoder& For(PictureKind kind) { return *decoders_[size_t(kind)]; }
   // What decoding the file head opened will take, as far as its first bytes
   // tell (see PictureDecoder::Work): for ordering work, 0 when unknown.
   int64_t Work(const FileHead& head) {
     return For(KindOf(head.Path())).Work(head.Data(), head.Ready(), head.Size());
   }
+  // Decodes bytes that come from elsewhere than a file opened here (a
+  // test's reader that counts what a decoder asks of it) with the decoder
+  // of kind: its working memory estimated first, then decoded, as a file's
+  // is.
+  void Decode(ByteSource& source, PictureKind kind, PictureTarget& target);
 
  private:
+  PictureDecoder& For(PictureKind kind) { return *decoders_[size_t(kind)]; }
+
   std::array<std::unique_ptr<PictureDecoder>, kPictureKinds> decoders_;
   // Readies the decoder of kind for file_.
   void Opened(PictureKind kind, PictureTarget& target, BlockStore& blocks);

@@ -1,18 +1,6 @@
 #include "catalogue/picture_kinds.h"
 
-#include <utility>
-
 namespace pp {
-
-namespace {
-
-// A folder lists the files named so; a new format adds its rows here.
-constexpr std::pair<const char*, PictureKind> kExtensions[] = {
-    {".jpg", PictureKind::kJpeg}, {".jpeg", PictureKind::kJpeg},  {".gif", PictureKind::kGif},
-    {".png", PictureKind::kPng},  {".bmp", PictureKind::kBitmap},
-};
-
-}  // namespace
 
 std::string LowerExtension(const std::string& name) {
   size_t slash = name.rfind('/');
@@ -27,8 +15,9 @@ std::string LowerExtension(const std::string& name) {
 
 std::optional<PictureKind> PictureKindOf(const std::string& name) {
   const std::string ext = LowerExtension(name);
-  for (const auto& [wanted, kind] : kExtensions)
-    if (ext == wanted) return kind;
+  for (const PictureKindRow& row : kPictureKindTable)
+    for (const char* wanted : row.extensions)
+      if (wanted && ext == wanted) return row.kind;
   return std::nullopt;
 }
 

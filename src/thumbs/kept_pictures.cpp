@@ -2,18 +2,15 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace pp {
 
 namespace {
 
-// What an entry costs beyond its pixels and palette: the entry, its list
-// and index nodes, the allocations' own headers.
-constexpr size_t kEntryOverhead = sizeof(TBitmap) + 160;
-
-size_t BytesOf(const TBitmap& sampled) {
-  return sampled.Pixels().capacity() + sampled.Palette().capacity() * sizeof(Rgb) + kEntryOverhead;
-}
+// What an entry costs beyond its pixels and palette: the thumbnail, the
+// entry, its list and index nodes, the allocations' own headers.
+constexpr size_t kEntryOverhead = sizeof(TThumbnail) + 160;
 
 }  // namespace
 
@@ -26,14 +23,12 @@ size_t TKeptPictures::Hash::operator()(const Key& key) const {
   return h;
 }
 
-bool TKeptPictures::Find(const Key& key, TBitmap& sampled, Size& picture) {
+TThumbnailRef TKeptPictures::Find(const Key& key) {
   std::lock_guard lock(mutex_);
   auto found = index_.find(key);
-  if (found == index_.end()) return false;
+  if (found == index_.end()) return nullptr;
   order_.splice(order_.begin(), order_, found->second);
-  sampled = found->second->sampled;
-  picture = found->second->picture;
-  return true;
+  return found->second->thumbnail;
 }
 
 int64_t TKeptPictures::Now() {
@@ -42,10 +37,10 @@ int64_t TKeptPictures::Now() {
       .count();
 }
 
-void TKeptPictures::Keep(const Key& key, int64_t stamped_at, const TBitmap& sampled, Size picture) {
-  if (key.stamp.changed_ns > stamped_at - settled_ns_) return;
-  Entry entry{key, sampled, picture, 0};
-  entry.bytes = BytesOf(entry.sampled);
+void TKeptPictures::Keep(const Key& key, int64_t stamped_at, TThumbnailRef thumbnail) {
+  if (key.stamp.changed_ns > stamped_at - settled_ns_ || !thumbnail) return;
+  const size_t bytes = thumbnail->Bytes() + kEntryOverhead;
+  Entry entry{key, std::move(thumbnail), bytes};
   std::lock_guard lock(mutex_);
   if (auto found = index_.find(key); found != index_.end()) Drop(found->second);
   if (entry.bytes > bound_) return;

@@ -7,19 +7,19 @@
 #include <unordered_map>
 
 #include "platform/files/files.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/picture_target.h"
+#include "thumbs/thumbnail.h"
 
 namespace pp {
 
 // What the thumbnail passes of this run made of each file, in memory only,
-// so that a folder seen again costs no decoding: a file's sampled picture
-// and the size of the picture it came from, which is all its tile is drawn
-// from. A tile drawn from them is the tile a decode gives, whatever the
-// background is by then, so the background is no part of what identifies
-// them; the file's stamp and the scale the picture was sampled for are.
-// At most a bound's worth is kept, the least recently used dropped first.
-// Safe to use from several threads at once.
+// so that a folder seen again costs no decoding: a file's thumbnail, which
+// is all its tile is drawn from, shared with the lists that show it. A tile
+// drawn from it is the tile a decode gives, whatever the background is by
+// then, so the background is no part of what identifies it; the file's
+// stamp and the scale the picture was sampled for are. At most a bound's
+// worth is kept, the least recently used dropped first; what the lists
+// still show stays in memory with them. Safe to use from several threads
+// at once.
 //
 // File times tick coarsely (a scheduler tick, a second or two on some file
 // systems), so a file that changed just before it was stamped may change
@@ -45,13 +45,12 @@ class TKeptPictures {
   TKeptPictures(const TKeptPictures&) = delete;
   TKeptPictures& operator=(const TKeptPictures&) = delete;
 
-  // Copies what is kept for key into sampled and picture; false, leaving
-  // them as they were, when nothing is.
-  bool Find(const Key& key, TBitmap& sampled, Size& picture);
-  // Keeps a copy, in place of anything kept for key before, unless the
+  // What is kept for key; nullptr when nothing is.
+  TThumbnailRef Find(const Key& key);
+  // Keeps thumbnail, in place of anything kept for key before, unless the
   // file changed less than the settling time before stamped_at, when its
   // stamp was about to be read (the wall clock, as Now gives it).
-  void Keep(const Key& key, int64_t stamped_at, const TBitmap& sampled, Size picture);
+  void Keep(const Key& key, int64_t stamped_at, TThumbnailRef thumbnail);
   // The wall clock that file times are taken from, in nanoseconds.
   static int64_t Now();
   // What is kept now, as counted against the bound.
@@ -61,8 +60,7 @@ class TKeptPictures {
  private:
   struct Entry {
     Key key;
-    TBitmap sampled;
-    Size picture;
+    TThumbnailRef thumbnail;
     size_t bytes;
   };
   struct Hash {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -65,11 +66,10 @@ void DecodeWithin(MemoryGate& gate, TPictureDecoders& decoders, FileHead&& head,
   gate.Leave(held);
 }
 
-// What a worker made of one file: the sampled picture or the failure.
+// What a worker made of one file: its thumbnail or the failure.
 struct Decoded {
   int index = -1;  // -1 while the slot waits for its file
-  TBitmap sampled;
-  Size picture;
+  TThumbnailRef thumbnail;
   double decode_ms = 0;
   bool kept = false;
   std::exception_ptr failure;
@@ -127,14 +127,29 @@ class Crew {
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
-  // Waits for file index and takes what was made of it; bitmap's storage
-  // goes back for reuse.
-  void Take(int index, Decoded& into) {
+  // Waits for file index and takes what was made of it; false, taking
+  // nothing, once the crew is halted.
+  bool Take(int index, Decoded& into) {
     std::unique_lock lock(mutex_);
     Decoded& slot = Slot(index);
-    ready_.wait(lock, [&] { return slot.index == index; });
+    ready_.wait(lock, [&] { return slot.index == index || stop_; });
+    if (stop_) return false;
     std::swap(into, slot);
     slot.index = -1;
+    return true;
+  }
+  // Ends the work from any thread without waiting for it: later files are
+  // not claimed, the decoders under way give up at their next row, and
+  // Take returns false.
+  void Halt() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    ended_ = true;
+    claimable_.notify_all();
+    ready_.notify_all();
+    gate_.Close();
   }
   // The tile of file index has been handed over: its slot may take the
   // file `ahead` places on.
@@ -148,13 +163,7 @@ class Crew {
 
  private:
   void Stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    ended_ = true;
-    claimable_.notify_all();
-    gate_.Close();
+    Halt();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
   }
@@ -236,7 +245,8 @@ class Crew {
     made.kept = false;
     try {
       file.stamped = kept_ && ReadFileStamp(path, file.key.stamp);
-      made.kept = file.stamped && kept_->Find(file.key, made.sampled, made.picture);
+      made.thumbnail = file.stamped ? kept_->Find(file.key) : nullptr;
+      made.kept = made.thumbnail != nullptr;
       if (!made.kept) {
         file.head.emplace(path, Heads() + file.part * kHeadBytes, size_t(kHeadBytes));
         file.work = decoders.Work(*file.head);
@@ -264,11 +274,14 @@ class Crew {
     made.failure = nullptr;
     made.kept = false;
     try {
-      PictureTarget target(made.sampled, TileStretch(scale_));
+      // Fresh for each file: it is kept as it is, exactly its size.
+      TBitmap sampled;
+      PictureTarget target(sampled, TileStretch(scale_));
       target.SetStop(stop);
       DecodeWithin(gate_, decoders, std::move(*file.head), target);
-      made.picture = {target.Width(), target.Height()};
-      if (file.stamped) kept_->Keep(file.key, file.stamped_at, made.sampled, made.picture);
+      made.thumbnail = std::make_shared<const TThumbnail>(
+          std::move(sampled), Size{target.Width(), target.Height()}, scale_);
+      if (file.stamped) kept_->Keep(file.key, file.stamped_at, made.thumbnail);
     } catch (...) {
       made.failure = std::current_exception();
     }
@@ -324,15 +337,38 @@ void TThumbnailPass::Run(const std::vector<std::string>& paths, const FaceColour
                          const TileHandler& on_tile) {
   if (paths.empty()) return;
   Crew crew(paths, options_);
+  // Stop reaches the crew from now until it is gone.
+  struct Reachable {
+    TThumbnailPass& pass;
+    ~Reachable() {
+      std::lock_guard lock(pass.stop_mutex_);
+      pass.halt_ = nullptr;
+    }
+  } reachable{*this};
+  {
+    std::lock_guard lock(stop_mutex_);
+    if (stopped_) return;
+    halt_ = [&crew] { crew.Halt(); };
+  }
   Decoded done;
+  if (!face) tile_.Clear();
   for (int i = 0; i < int(paths.size()); ++i) {
-    crew.Take(i, done);
+    if (!crew.Take(i, done)) return;
     if (done.failure) std::rethrow_exception(done.failure);
     Clock::time_point start = Clock::now();
-    DrawSampledTile(tile_, done.sampled, done.picture, face(), options_.scale);
-    if (!on_tile({i, tile_, done.picture, done.decode_ms, MsSince(start), done.kept})) return;
+    const TThumbnail& made = *done.thumbnail;
+    if (face) made.Draw(tile_, face());
+    const double tile_ms = face ? MsSince(start) : 0;
+    if (!on_tile({i, tile_, made.Picture(), done.decode_ms, tile_ms, done.kept, done.thumbnail}))
+      return;
     crew.Handed(i);
   }
+}
+
+void TThumbnailPass::Stop() {
+  std::lock_guard lock(stop_mutex_);
+  stopped_ = true;
+  if (halt_) halt_();
 }
 
 }  // namespace pp

@@ -1,24 +1,29 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/codecs/picture_decoder.h"
 #include "platform/graphics/bitmap.h"
+#include "thumbs/thumbnail.h"
 
 namespace pp {
 
 class TKeptPictures;
 
-// One finished tile, as the pass hands it over.
+// One finished file, as the pass hands it over.
 struct PassTile {
-  int index;            // in the list of files
-  const TBitmap& tile;  // TileSide(scale) a side, 24 bits; valid during the hand-over only
-  Size picture;         // the decoded picture's own size
-  double decode_ms;     // reading and decoding the file, on the thread that did it
-  double tile_ms;       // drawing the tile
-  bool kept;            // drawn from what an earlier pass made of the same file
+  int index;  // in the list of files
+  // TileSide(scale) a side, 24 bits, when the pass was given a face to draw
+  // tiles on; else empty. Valid during the hand-over only.
+  const TBitmap& tile;
+  Size picture;             // the decoded picture's own size
+  double decode_ms;         // reading and decoding the file, on the thread that did it
+  double tile_ms;           // drawing the tile; 0 when none was drawn
+  bool kept;                // taken from what an earlier pass made of the same file
+  TThumbnailRef thumbnail;  // what the tile is drawn from, to keep
 };
 
 // The thumbnail pass: each file decoded by kind, its tile drawn, the
@@ -51,7 +56,9 @@ class TThumbnailPass {
     // from instead of decoding it again; nullptr keeps nothing.
     TKeptPictures* kept = nullptr;
   };
-  // The background of the next tile, asked as it is drawn.
+  // The background of the next tile, asked as it is drawn; an empty one
+  // draws no tiles, for a caller that draws them itself from the files'
+  // thumbnails.
   using FaceColour = std::function<Rgb()>;
   // Takes one tile, on the thread that runs the pass; false ends the pass
   // there, as if there were no more files.
@@ -67,10 +74,19 @@ class TThumbnailPass {
   // No thread outlives the call, whichever way it ends.
   void Run(const std::vector<std::string>& paths, const FaceColour& face,
            const TileHandler& on_tile);
+  // Ends the pass, from any thread, as soon as it is told: Run hands over
+  // no further file and returns as if there were no more, without the
+  // failure of any file it had not handed over yet, and the decoders give
+  // up at their next row or read. For good: a Run after it returns at once.
+  void Stop();
 
  private:
   Options options_;
   TBitmap tile_;
+  std::mutex stop_mutex_;
+  bool stopped_ = false;
+  // Ends the Run under way; empty while none runs.
+  std::function<void()> halt_;
 };
 
 }  // namespace pp

@@ -1,5 +1,6 @@
 #include "thumbs/tile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -53,7 +54,10 @@ Size TilePictureSize(int width, int height, double ratio) {
 }
 
 StretchSize TileStretch(double ratio) {
-  return [ratio](int width, int height) { return TilePictureSize(width, height, ratio); };
+  return [ratio](int width, int height) {
+    const Size shown = TilePictureSize(width, height, ratio);
+    return Size{std::min(shown.width, width), std::min(shown.height, height)};
+  };
 }
 
 // The picture is laid out by its own size; pixels is either the whole

@@ -3,12 +3,13 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/picture_target.h"
+#include "platform/lists/image_list.h"
 
 namespace pp {
 
 // The tile's geometry on a 96-dpi screen. A Rect is half-open (right and
-// bottom exclusive).
-inline constexpr int kTileSize = 80;
+// bottom exclusive). A tile is an image of the lists.
+inline constexpr int kTileSize = TImageList::kSide;
 // The picture keeps its aspect in a box this wide: its scaled side is
 // computed against it...
 inline constexpr int kPictureBox = 64;
@@ -59,9 +60,14 @@ TileLayout LayoutTile(int width, int height, double ratio = 1);
 // 24-bit), the background filled with face, the button-face colour.
 void DrawTile(TBitmap& tile, const TBitmap& source, Rgb face, double ratio = 1);
 
-// The size a width x height picture is stretched to on its tile: a decode
-// into a PictureTarget with this stretch keeps just what the tile shows.
+// The size a width x height picture is stretched to on its tile.
 Size TilePictureSize(int width, int height, double ratio = 1);
+// What a decode into a PictureTarget keeps of a picture for its tile: just
+// the pixels the tile shows, each once. Along a side where the picture is
+// shorter than its place on the tile every pixel shows, some of them more
+// than once, so the whole side is kept (a small picture is kept whole);
+// stretched into its place on the tile, what is kept gives the same pixels
+// as the whole picture does.
 StretchSize TileStretch(double ratio);
 
 // The same tile as DrawTile draws for a width x height picture, from the

@@ -5,10 +5,13 @@
 
 namespace pp {
 
-void MoveSelectedItems(TItemList& source, TItemList& target) {
-  const std::vector<int> moved = source.SelectedIndices();
-  for (int index : moved) target.AppendCopy(source, index);
-  source.DeleteItems(moved);
+void MoveSelectedItems(TListItems& source, std::vector<int> selected, TListItems& target) {
+  std::sort(selected.begin(), selected.end());
+  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+  std::vector<TListItem> moved;
+  for (int index : selected) moved.push_back(source.Item(index));
+  target.Append(std::move(moved));
+  source.Delete(selected);
 }
 
 void DeleteEntries(TImageFileList& files, std::vector<int> indices) {

@@ -3,14 +3,15 @@
 #include <vector>
 
 #include "catalogue/image_file_list.h"
-#include "platform/item_list.h"
+#include "platform/lists/list_items.h"
 
 namespace pp {
 
-// Moves the selected items of source, in list order, to the end of target
-// (each copied whole: caption, image index, sub-items, its own thumbnail and
-// file). The source items are deleted after all of them were copied.
-void MoveSelectedItems(TItemList& source, TItemList& target);
+// Moves the items of source at `selected` (its selected items, in any
+// order), in list order, to the end of target, each copied whole: caption,
+// image index, sub-items, its picture and file. The source items are
+// deleted after all of them were copied.
+void MoveSelectedItems(TListItems& source, std::vector<int> selected, TListItems& target);
 
 // Deletes the catalogue entries at the given indices, from the highest to
 // the lowest so that each index still names its entry.

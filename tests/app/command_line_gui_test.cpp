@@ -134,6 +134,8 @@ class PickerTest : public test::WindowTest {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (!Form1 || !Form1->FolderReady() || !Form1->isEnabled()) return;
+      // Once: `use` may read folders, whose passes run the event loop.
+      poll.stop();
       if (Form1->ListView1->count() == listed) {
         used = true;
         use(*Form1);
@@ -198,7 +200,11 @@ void RenameInTree(TForm1& form, const QString& caption, const QString& name) {
       form.ShellTreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(found.size(), 1) << caption.toStdString();
   form.ShellTreeView1->editItem(found.front());
-  auto* editor = form.ShellTreeView1->viewport()->findChild<QLineEdit*>();
+  // An earlier rename's editor may linger, hidden, until control is back in
+  // the outermost event loop: a folder's pass runs one of its own.
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* shown : form.ShellTreeView1->viewport()->findChildren<QLineEdit*>())
+    if (shown->isVisible()) editor = shown;
   ASSERT_NE(editor, nullptr);
   editor->setText(name);
   QTest::keyClick(editor, Qt::Key_Return);

@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
+#include <QWindow>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "app/picker.h"
 #include "app/window_fixture.h"
+#include "catalogue/picture_decoders.h"
+#include "corpus/large_pictures.h"
+#include "support/hostile_files.h"
 #include "support/messages.h"
 
 namespace pp {
@@ -51,8 +56,10 @@ TEST_F(ThumbnailPassTest, FolderPickFillsCatalogueItemsAndImagesInStep) {
     TListItem item = form_->ListView1->Item(k);
     EXPECT_EQ(item.image_index, k);
     EXPECT_EQ(item.path, ImageFiles->Path(k));
-    // The picture's own colour sits in the middle of its tile.
-    QImage tile = form_->ImageList1->At(k).toImage();
+    // The item shows the image list's picture; its own colour sits in the
+    // middle of the tile the list paints.
+    EXPECT_EQ(item.image, form_->ImageList1->At(k));
+    QImage tile = PaintedTile(form_->ListView1, k);
     EXPECT_EQ(tile.size(), QSize(80, 80));
     EXPECT_EQ(test::RgbAt(tile, 40, 40), (Rgb{shades[k], 0, 0}));
   }
@@ -147,6 +154,7 @@ TEST_F(ThumbnailPassTest, AFolderSeenAgainShowsWhatItShowedTheFirstTime) {
     std::vector<int> progress, rows;
     QStringList captions, messages;
     std::vector<QImage> tiles;
+    std::vector<const TListImage*> pictures;
     std::vector<std::string> catalogue;
   };
   auto visit = [&] {
@@ -163,8 +171,10 @@ TEST_F(ThumbnailPassTest, AFolderSeenAgainShowsWhatItShowedTheFirstTime) {
     QObject::disconnect(rows);
     shown.captions = Captions(form_->ListView1);
     shown.messages = box_.Texts();
-    for (int k = 0; k < form_->ImageList1->Count(); ++k)
-      shown.tiles.push_back(form_->ImageList1->At(k).toImage());
+    for (int k = 0; k < form_->ListView1->count(); ++k) {
+      shown.tiles.push_back(PaintedTile(form_->ListView1, k));
+      shown.pictures.push_back(form_->ListView1->Item(k).image.get());
+    }
     shown.catalogue = Catalogue();
     return shown;
   };
@@ -180,6 +190,8 @@ TEST_F(ThumbnailPassTest, AFolderSeenAgainShowsWhatItShowedTheFirstTime) {
   EXPECT_EQ(again.catalogue, first.catalogue);
   ASSERT_EQ(again.tiles.size(), 3u);
   EXPECT_TRUE(again.tiles == first.tiles);
+  // Each file's picture is the one the first visit kept, not a copy.
+  EXPECT_EQ(again.pictures, first.pictures);
   EXPECT_EQ(ImageFiles->Current(), 3);  // the failing file, as after the first visit
 }
 
@@ -205,24 +217,112 @@ TEST_F(ThumbnailPassTest, CorruptPictureEndsPassThereAndTheWindowIsRestoredBefor
   EXPECT_EQ(box_.shown.size(), 1u);
 }
 
-// The window manager's close request, made while a pass reads a picture
-// that then fails: the window handles it only when events run again, which
-// is inside the error box's own event loop. The box must not lose the window
-// under it; the window closes once the box is dismissed.
-TEST_F(ThumbnailPassTest, CloseAskedDuringAFailingPassWaitsUntilTheErrorBoxIsDismissed) {
-  std::string folder = Folder("pics");
-  test::WriteText(folder + "/a.bmp", "this is no bitmap");
-  StartWindow();
-  bool open_when_dismissed = false;
-  box_.on_show = [&] {
-    QCoreApplication::processEvents();  // as the modal box does until it is dismissed
-    open_when_dismissed = form_->isVisible();
-  };
-  QCoreApplication::postEvent(form_->windowHandle(), new QCloseEvent);
-  Pick("pics");
-  EXPECT_EQ(box_.Texts(), QStringList{QString::fromStdString(test::kBmpNotValid + ".")});
-  EXPECT_TRUE(open_when_dismissed);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); })) << "the close was lost";
+// The window manager's close request, as the window gets it.
+void AskToClose(QWidget& window) {
+  QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
+}
+
+// A close asked for while a folder with a broken picture is read closes the
+// window, whichever comes first: the close, or the failure of the file. A
+// close before the broken file is reached, or while it is read, ends the
+// pass at once, before it fails; one that comes while the failure's box is
+// up waits for the box. The window stays open and usable until then.
+TEST_F(ThumbnailPassTest, ACloseDuringAFailingPassClosesTheWindowInEveryOrder) {
+  std::string folder = PictureFolder("pics", {"a.bmp", "c.bmp"});
+  test::WriteBytes(folder + "/b.png", test::PngFailingLate());
+  const std::string broken = test::MessageOf([&] {
+    TBitmap bitmap;
+    PictureTarget whole(bitmap);
+    TPictureDecoders().Decode(folder + "/b.png", whole);
+  });
+  ASSERT_NE(broken, test::kNoError);
+  enum class Order { kBeforeTheBrokenFile, kWhileItIsRead, kWhileTheBoxIsUp };
+  for (Order order :
+       {Order::kBeforeTheBrokenFile, Order::kWhileItIsRead, Order::kWhileTheBoxIsUp}) {
+    SCOPED_TRACE(int(order));
+    box_.shown.clear();
+    form_.reset();
+    StartWindow();
+    std::atomic<bool> a_listed{false}, asked{false};
+    std::atomic<int> rows_after{0};
+    QObject::connect(form_->ProgressBar(), &QProgressBar::valueChanged, [&](int value) {
+      if (value != 0) return;
+      a_listed = true;
+      if (order == Order::kBeforeTheBrokenFile) AskToClose(*form_);
+    });
+    // Once a.bmp is listed and the broken file's rows are under way, the
+    // close is asked for, and the rows are slowed until the pass has ended,
+    // so that the close surely comes before the file fails.
+    QWindow* window = form_->windowHandle();
+    if (order == Order::kWhileItIsRead)
+      WatchPassRows([&](int index, bool ended) {
+        if (index != 1) return;
+        if (ended) {
+          ++rows_after;
+          return;
+        }
+        if (!asked) {
+          while (!a_listed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          asked = true;
+          QCoreApplication::postEvent(window, new QCloseEvent);
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      });
+    bool open_while_box_up = false;
+    box_.on_show = [&] {
+      if (order == Order::kWhileTheBoxIsUp) AskToClose(*form_);
+      QCoreApplication::processEvents();  // as the modal box does until it is dismissed
+      open_while_box_up = form_->isVisible() && form_->isEnabled();
+    };
+    Pick("pics");
+    WatchPassRows(nullptr);
+    if (order == Order::kWhileTheBoxIsUp) {
+      EXPECT_EQ(box_.Texts(), QStringList{ErrorBoxText(QString::fromStdString(broken))});
+      EXPECT_TRUE(open_while_box_up);
+    } else {
+      EXPECT_TRUE(box_.shown.empty()) << box_.Texts().join("; ").toStdString();
+    }
+    if (order == Order::kWhileItIsRead) {
+      EXPECT_EQ(rows_after, 1) << "rows begun after the close";
+    }
+    EXPECT_EQ(Captions(form_->ListView1), QStringList{"a.bmp"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); })) << "the close was lost";
+  }
+}
+
+// A close made while one costly file is decoded reaches its decoder at
+// once: it gives up at its next row, long before the picture is done, and
+// the window closes. Counted in rows, not timed.
+TEST_F(ThumbnailPassTest, ACloseReachesTheDecoderOfACostlyFileAtOnce) {
+  const std::string folder = Folder("costly");
+  corpus::WritePlainPng(folder + "/a.png", 16384, 16384, 1);
+  test::WriteBytes(folder + "/b.gif", test::GifLiteralFrame(4000, 3000));
+  for (const char* name : {"a.png", "b.gif"}) {
+    SCOPED_TRACE(name);
+    const std::string only = Folder(std::string("only_") + name);
+    std::filesystem::rename(folder + "/" + name, only + "/" + name);
+    form_.reset();
+    StartWindow();
+    std::atomic<int> rows_before{0}, rows_after{0};
+    QWindow* window = form_->windowHandle();
+    WatchPassRows([&](int, bool ended) {
+      if (ended) {
+        ++rows_after;
+      } else if (++rows_before == 3) {
+        QCoreApplication::postEvent(window, new QCloseEvent);
+      } else if (rows_before > 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+    Pick(QString::fromStdString(std::string("only_") + name));
+    WatchPassRows(nullptr);
+    EXPECT_EQ(rows_after, 1) << "rows begun after the close";
+    EXPECT_LT(rows_before, 3000) << "the close waited for most of the picture";
+    EXPECT_EQ(form_->ListView1->count(), 0);
+    EXPECT_TRUE(box_.shown.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); }));
+  }
 }
 
 TEST_F(ThumbnailPassTest, UnreadableEntryNamedLikeAPictureReportsTheFileAndKeepsEarlierTiles) {

@@ -31,7 +31,7 @@ TEST_F(ThumbnailTileTest, WorkedTilesReproduceToThePixel) {
   ASSERT_EQ(form_->ImageList1->Count(), int(std::size(test::kWorkedTiles)));
   for (int k = 0; k < form_->ImageList1->Count(); ++k) {
     const test::WorkedTile& c = test::kWorkedTiles[k];
-    EXPECT_EQ(test::FirstDifference(test::Pixels(form_->ImageList1->At(k).toImage()),
+    EXPECT_EQ(test::FirstDifference(test::Pixels(PaintedTile(form_->ListView1, k)),
                                     test::ExpectedTile(c.frame, c.picture, kFace, kPicture)),
               "")
         << c.width << "x" << c.height;
@@ -45,7 +45,7 @@ TEST_F(ThumbnailTileTest, PatternedPictureIsSampledByDroppingAndRepeatingPixels)
   StartWindow();
   Pick("pattern");
   ASSERT_EQ(form_->ImageList1->Count(), 1);
-  QImage tile = form_->ImageList1->At(0).toImage();
+  QImage tile = PaintedTile(form_->ListView1, 0);
   Rect picture{8, 26, 71, 53};
   for (int y = picture.top; y < picture.bottom; ++y)
     for (int x = picture.left; x < picture.right; ++x)
@@ -62,13 +62,13 @@ TEST_F(ThumbnailTileTest, ButtonFaceIsLookedUpForEveryPass) {
   Folder("other");
   StartWindow();
   Pick("pics");
-  EXPECT_EQ(RgbAt(form_->ImageList1->At(0).toImage(), 3, 3), kFace);
+  EXPECT_EQ(RgbAt(PaintedTile(form_->ListView1, 0), 3, 3), kFace);
   QPalette palette = QApplication::palette();
   palette.setColor(QPalette::Button, QColor(1, 2, 3));
   QApplication::setPalette(palette);
   Pick("other");
   Pick("pics");
-  EXPECT_EQ(RgbAt(form_->ImageList1->At(0).toImage(), 3, 3), (Rgb{1, 2, 3}));
+  EXPECT_EQ(RgbAt(PaintedTile(form_->ListView1, 0), 3, 3), (Rgb{1, 2, 3}));
 }
 
 TEST_F(ThumbnailTileTest, EmptyBitmapFileGivesAFramedTileWithoutPicture) {
@@ -78,7 +78,7 @@ TEST_F(ThumbnailTileTest, EmptyBitmapFileGivesAFramedTileWithoutPicture) {
   Pick("pics");
   EXPECT_TRUE(box_.shown.empty());
   ASSERT_EQ(form_->ImageList1->Count(), 1);
-  QImage tile = form_->ImageList1->At(0).toImage();
+  QImage tile = PaintedTile(form_->ListView1, 0);
   EXPECT_EQ(RgbAt(tile, 0, 0), kWhite);
   EXPECT_EQ(RgbAt(tile, 79, 79), kGray);
   EXPECT_EQ(RgbAt(tile, 20, 40), kFace);

@@ -42,19 +42,6 @@ std::string StretchDifference(const QImage& image, const Rect& r, const TBitmap&
   return "";
 }
 
-// Whether tile appears somewhere in image, to the pixel.
-bool Contains(const QImage& image, const QImage& tile) {
-  for (int top = 0; top + tile.height() <= image.height(); ++top)
-    for (int left = 0; left + tile.width() <= image.width(); ++left) {
-      bool same = true;
-      for (int y = 0; y < tile.height() && same; ++y)
-        for (int x = 0; x < tile.width() && same; ++x)
-          same = image.pixel(left + x, top + y) == tile.pixel(x, y);
-      if (same) return true;
-    }
-  return false;
-}
-
 class DoubleResolutionTest : public test::ButtonFaceTest {
  protected:
   DoubleResolutionTest() : ButtonFaceTest(kFace) {}
@@ -76,13 +63,13 @@ TEST_F(DoubleResolutionTest, TilesAreDrawnInDevicePixelsWithTheFrameLinesDoubled
   for (int k = 0; k < form_->ImageList1->Count(); ++k) {
     const test::WorkedTile& c = test::kWorkedTiles[k];
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-    const QPixmap& tile = form_->ImageList1->At(k);
+    const QPixmap tile = form_->ListView1->Tile(k);
     EXPECT_EQ(tile.size(), QSize(160, 160));
     EXPECT_EQ(tile.devicePixelRatio(), 2.0);
     EXPECT_EQ(tile.deviceIndependentSize(), QSizeF(80, 80));
     if (c.picture.Height() == 0) continue;  // at twice the resolution it has a row
     EXPECT_EQ(test::FirstDifference(
-                  test::Pixels(tile.toImage()),
+                  test::Pixels(PaintedTile(form_->ListView1, k)),
                   test::Doubled(test::ExpectedTile(c.frame, c.picture, kFace, kPicture), 80), 160),
               "");
   }
@@ -99,8 +86,8 @@ TEST_F(DoubleResolutionTest, APhotosTilePixelsAreTheStretchOfItsWholeDecode) {
   StartWindow();
   Pick("photo");
   ASSERT_EQ(form_->ImageList1->Count(), 2);
-  const QImage pattern = form_->ImageList1->At(0).toImage();
-  const QImage photo = form_->ImageList1->At(1).toImage();
+  const QImage pattern = PaintedTile(form_->ListView1, 0);
+  const QImage photo = PaintedTile(form_->ListView1, 1);
   ASSERT_EQ(photo.size(), QSize(160, 160));
   EXPECT_EQ(StretchDifference(photo, LayoutTile(1001, 667, 2).picture, WholeDecode(path)), "");
   EXPECT_EQ(StretchDifference(pattern, {16, 53, 142, 107}, WholeDecode(ImageFiles->Path(0))), "");
@@ -120,10 +107,9 @@ TEST_F(DoubleResolutionTest, TheListPaintsTheTileAsItIs) {
   StartWindow();
   Pick("pics");
   ASSERT_EQ(form_->ListView1->count(), 1);
-  const QImage shown = form_->ListView1->viewport()->grab().toImage();
-  ASSERT_EQ(shown.devicePixelRatio(), 2.0);
-  EXPECT_TRUE(Contains(shown.convertToFormat(QImage::Format_RGB32),
-                       form_->ImageList1->At(0).toImage().convertToFormat(QImage::Format_RGB32)));
+  ASSERT_EQ(form_->ListView1->viewport()->grab().devicePixelRatio(), 2.0);
+  EXPECT_EQ(test::Pixels(PaintedTile(form_->ListView1, 0)),
+            test::Pixels(form_->ListView1->Tile(0).toImage()));
 }
 
 // The preview keeps its logical placement and is stretched to twice its

@@ -152,10 +152,10 @@ TEST_F(UploadListTest, UploadItemsKeepTheirPicturesAndFilesAcrossFolderChanges) 
   Pick("pics");
   Select(form_->ListView1, {1});
   QTest::mouseClick(form_->Button2, Qt::LeftButton);
-  QImage before = form_->ListView2->Item(0).picture.toImage();
+  const QImage before = PaintedTile(form_->ListView2, 0);
   Pick("other");
-  EXPECT_TRUE(form_->ListView2->Item(0).picture.toImage() == before);
-  EXPECT_FALSE(form_->ImageList1->At(0).toImage() == before);
+  EXPECT_TRUE(PaintedTile(form_->ListView2, 0) == before);
+  EXPECT_FALSE(PaintedTile(form_->ListView1, 0) == before);
   ListClicked = true;
   Select(form_->ListView2, {0});
   EXPECT_EQ(form_->Image1->Picture().Width(), 12);  // p2 is 12 x 20

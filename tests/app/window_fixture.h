@@ -117,6 +117,18 @@ class WindowTest : public ::testing::Test {
     return captions;
   }
 
+  // The tile of item `row` as `list` paints it on the screen, in device
+  // pixels: the list's own painting, grabbed. An item painted selected is
+  // tinted as the style tints it.
+  static QImage PaintedTile(TListView* list, int row) {
+    list->scrollTo(list->model()->index(row, 0));
+    const QImage shown = list->viewport()->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect at = list->TileRect(row);
+    return shown.copy(qRound(at.x() * ratio), qRound(at.y() * ratio), qRound(at.width() * ratio),
+                      qRound(at.height() * ratio));
+  }
+
   std::vector<std::string> Catalogue() const {
     std::vector<std::string> paths;
     for (int i = 0; i < ImageFiles->Count(); ++i) paths.push_back(ImageFiles->Path(i));

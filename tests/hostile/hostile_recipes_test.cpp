@@ -135,33 +135,32 @@ class WatchedSource final : public ByteSource {
   uint64_t reads_ = 0, dropped_ = 0, most_held_ = 0;
 };
 
-// Reads the file as the pass does, its working memory estimated first, then
-// decoded whole; `watched` says what that cost.
-uint64_t AsThePassReads(const std::string& path,
+// Reads the file through the decoder its name asks for, its working memory
+// estimated first as every file's is, then decoded whole; `watched` says
+// what that cost.
+uint64_t AsDecodersRead(const std::string& path,
                         uint64_t (*watched)(const FileSource& file, const WatchedSource& seen)) {
   FileSource file(path);
   WatchedSource in(file);
   TPictureDecoders decoders;
   TBitmap bitmap;
   PictureTarget target(bitmap);
-  PictureDecoder& decoder = decoders.For(KindOf(path));
-  decoder.Estimate(in);
-  decoder.Decode(in, target);
+  decoders.Decode(in, KindOf(path), target);
   return watched(file, in);
 }
 
 uint64_t BytesRead(const std::string& path) {
-  return AsThePassReads(
+  return AsDecodersRead(
       path, [](const FileSource& file, const WatchedSource&) { return file.BytesRead(); });
 }
 
 uint64_t Reads(const std::string& path) {
-  return AsThePassReads(path,
+  return AsDecodersRead(path,
                         [](const FileSource&, const WatchedSource& in) { return in.Reads(); });
 }
 
 uint64_t MostHeld(const std::string& path) {
-  return AsThePassReads(path,
+  return AsDecodersRead(path,
                         [](const FileSource&, const WatchedSource& in) { return in.MostHeld(); });
 }
 
@@ -510,22 +509,6 @@ class RowCount {
   int slowed_ = -1;
 };
 
-// A PNG that fails once some of its rows are decoded: the checksum of its
-// last image data chunk is wrong.
-Bytes PngFailingLate() {
-  Bytes png = corpus::PhotoPng({.width = 640, .height = 480});
-  size_t crc = 0;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const size_t length =
-        size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
-    if (std::equal(png.begin() + long(at) + 4, png.begin() + long(at) + 8, "IDAT"))
-      crc = at + 8 + length;
-    at += length + 12;
-  }
-  png[crc] ^= 1;
-  return png;
-}
-
 // However a pass ends, by a failing file or by the handler asking to stop,
 // the decoders of later files give up at their next row: the end waits for
 // at most one row of each, counted, not timed. What they give up never
@@ -533,7 +516,7 @@ Bytes PngFailingLate() {
 TEST(HostileRecipes, AnEndedPassWaitsForOneRowOfLaterFiles) {
   test::TempDir dir;
   // A failing file 0 and a 64 MiB GIF of literal codes after it.
-  test::WriteBytes(dir / "0-fails.png", PngFailingLate());
+  test::WriteBytes(dir / "0-fails.png", test::PngFailingLate());
   test::WriteBytes(dir / "1-literals.gif", test::GifLiteralFrame(8000, 6200));
   // A small picture and a PNG at the pixel cap after it.
   test::WriteBytes(dir / "0-small.png", corpus::PhotoPng({.width = 16, .height = 16}));

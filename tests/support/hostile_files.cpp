@@ -445,6 +445,20 @@ Bytes GifLiteralFrame(int width, int height) {
       .bytes();
 }
 
+Bytes PngFailingLate() {
+  Bytes png = corpus::PhotoPng({.width = 640, .height = 480});
+  size_t crc = 0;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const size_t length =
+        size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+    if (std::equal(png.begin() + long(at) + 4, png.begin() + long(at) + 8, "IDAT"))
+      crc = at + 8 + length;
+    at += length + 12;
+  }
+  png[crc] ^= 1;
+  return png;
+}
+
 std::vector<HostileEntry> MakeHostileEntries(const std::string& folder) {
   namespace fs = std::filesystem;
   auto path = [&](const std::string& name) { return folder + "/" + name; };

@@ -85,5 +85,8 @@ std::vector<uint8_t> ProgressiveJpegOfEmptyScans(int width, int height,
 // a literal LZW code of an 8-bit index: about 11 bits a pixel, each row
 // decoded code by code.
 std::vector<uint8_t> GifLiteralFrame(int width, int height);
+// A 640 x 480 PNG that fails once some of its rows are decoded: the
+// checksum of its last image data chunk is wrong.
+std::vector<uint8_t> PngFailingLate();
 
 }  // namespace pp::test

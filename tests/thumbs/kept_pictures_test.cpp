@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pp {
@@ -18,40 +20,40 @@ TKeptPictures::Key KeyOf(uint64_t inode, double scale = 1) {
   return {{7, inode, 1000, 1'700'000'000'000000001, kChanged}, scale};
 }
 
-// A sampled picture whose first pixel tells it apart.
-TBitmap Sampled(uint8_t mark, int width = 64, int height = 48) {
+// A thumbnail whose first pixel tells it apart.
+TThumbnailRef Sampled(uint8_t mark, int width = 64, int height = 48) {
   TBitmap b;
   b.SetSize(width, height, 24);
   b.SetPixel24(0, 0, {mark, 0, 0});
-  return b;
+  return std::make_shared<const TThumbnail>(std::move(b), Size{width * 10, height * 10}, 1);
 }
 
 // What Find gives for key: the mark of its sampled picture, or -1.
 int MarkOf(TKeptPictures& kept, const TKeptPictures::Key& key) {
-  TBitmap sampled;
-  Size picture;
-  if (!kept.Find(key, sampled, picture)) return -1;
-  return sampled.PixelAt(0, 0).r;
+  const TThumbnailRef found = kept.Find(key);
+  return found ? found->Sampled().PixelAt(0, 0).r : -1;
 }
 
-TEST(KeptPictures, GivesBackWhatWasKeptForTheSameFileAndScale) {
-  TKeptPictures kept;
+// The thumbnail itself, shared with whoever else shows it, never a copy;
+// dropped from the kept pictures, it stays with them.
+TEST(KeptPictures, GivesBackTheSameThumbnailForTheSameFileAndScale) {
+  TKeptPictures kept(TKeptPictures::kBound);
   TBitmap indexed;
   indexed.SetSize(5, 3, 8);
   indexed.Palette() = {{1, 2, 3}, {4, 5, 6}};
   indexed.SetIndex(4, 2, 1);
   indexed.SetTransparent({4, 5, 6});
-  kept.Keep(KeyOf(1), kLater, indexed, {4000, 3000});
-  TBitmap sampled = Sampled(99);  // what a worker's buffer held before
-  Size picture;
-  ASSERT_TRUE(kept.Find(KeyOf(1), sampled, picture));
-  EXPECT_EQ(picture, (Size{4000, 3000}));
-  EXPECT_EQ(sampled.Width(), 5);
-  EXPECT_EQ(sampled.Bpp(), 8);
-  EXPECT_EQ(sampled.Pixels(), indexed.Pixels());
-  EXPECT_EQ(sampled.Palette(), indexed.Palette());
-  EXPECT_TRUE(sampled.Transparent());
-  EXPECT_EQ(sampled.TransparentColor(), (Rgb{4, 5, 6}));
+  auto shown = std::make_shared<const TThumbnail>(indexed, Size{4000, 3000}, 1);
+  kept.Keep(KeyOf(1), kLater, shown);
+  const TThumbnailRef found = kept.Find(KeyOf(1));
+  EXPECT_EQ(found, shown);
+  EXPECT_EQ(found->Picture(), (Size{4000, 3000}));
+  EXPECT_EQ(found->Sampled().Pixels(), indexed.Pixels());
+  std::weak_ptr<const TThumbnail> watched = shown;
+  kept.Keep(KeyOf(1), kLater, Sampled(2));
+  EXPECT_FALSE(watched.expired()) << "still shown";
+  shown.reset();
+  EXPECT_EQ(watched.use_count(), 1);  // held by `found` alone
 }
 
 // Any part of the stamp that differs is another content; another scale is
@@ -63,7 +65,7 @@ TEST(KeptPictures, AnyDifferenceInTheKeyFindsNothing) {
       [](auto& k) { k.stamp.changed_ns++; }, [](auto& k) { k.scale = 2; },
   };
   TKeptPictures kept;
-  kept.Keep(KeyOf(1), kLater, Sampled(1), {10, 10});
+  kept.Keep(KeyOf(1), kLater, Sampled(1));
   for (size_t i = 0; i < std::size(changes); ++i) {
     TKeptPictures::Key key = KeyOf(1);
     changes[i](key);
@@ -87,7 +89,7 @@ TEST(KeptPictures, AFileChangedJustBeforeItWasStampedIsNotKept) {
   };
   for (const auto& c : cases) {
     TKeptPictures kept(TKeptPictures::kBound, c.settled_ns);
-    kept.Keep(KeyOf(1), c.stamped_at, Sampled(1), {});
+    kept.Keep(KeyOf(1), c.stamped_at, Sampled(1));
     EXPECT_EQ(MarkOf(kept, KeyOf(1)), c.kept ? 1 : -1)
         << "settled after " << c.settled_ns << ", stamped at " << c.stamped_at;
   }
@@ -95,9 +97,9 @@ TEST(KeptPictures, AFileChangedJustBeforeItWasStampedIsNotKept) {
 
 TEST(KeptPictures, KeepingAgainReplacesTheOldPicture) {
   TKeptPictures kept;
-  kept.Keep(KeyOf(1), kLater, Sampled(1), {10, 10});
+  kept.Keep(KeyOf(1), kLater, Sampled(1));
   const size_t bytes = kept.Bytes();
-  kept.Keep(KeyOf(1), kLater, Sampled(2), {10, 10});
+  kept.Keep(KeyOf(1), kLater, Sampled(2));
   EXPECT_EQ(MarkOf(kept, KeyOf(1)), 2);
   EXPECT_EQ(kept.Count(), 1u);
   EXPECT_EQ(kept.Bytes(), bytes);
@@ -107,39 +109,37 @@ TEST(KeptPictures, KeepingAgainReplacesTheOldPicture) {
 // picture counts as using it.
 TEST(KeptPictures, TheLeastRecentlyUsedIsDroppedFirst) {
   TKeptPictures probe;
-  probe.Keep(KeyOf(0), kLater, Sampled(0), {});
+  probe.Keep(KeyOf(0), kLater, Sampled(0));
   const size_t one = probe.Bytes();
   ASSERT_GT(one, size_t(64 * 48 * 3));
   TKeptPictures kept(3 * one + one / 2);
-  for (uint8_t i = 1; i <= 3; ++i) kept.Keep(KeyOf(i), kLater, Sampled(i), {});
+  for (uint8_t i = 1; i <= 3; ++i) kept.Keep(KeyOf(i), kLater, Sampled(i));
   EXPECT_EQ(MarkOf(kept, KeyOf(1)), 1);
-  kept.Keep(KeyOf(4), kLater, Sampled(4), {});
+  kept.Keep(KeyOf(4), kLater, Sampled(4));
   EXPECT_EQ(kept.Count(), 3u);
   EXPECT_LE(kept.Bytes(), 3 * one + one / 2);
   EXPECT_EQ(MarkOf(kept, KeyOf(2)), -1);
   for (uint8_t i : {1, 3, 4}) EXPECT_EQ(MarkOf(kept, KeyOf(i)), i);
   // A picture larger than everything allowed is not kept, and drops nothing.
-  kept.Keep(KeyOf(5), kLater, Sampled(5, 200, 200), {});
+  kept.Keep(KeyOf(5), kLater, Sampled(5, 200, 200));
   EXPECT_EQ(MarkOf(kept, KeyOf(5)), -1);
   EXPECT_EQ(kept.Count(), 3u);
 }
 
 TEST(KeptPictures, TheBoundHoldsWhileThreadsKeepAndFind) {
   TKeptPictures probe;
-  probe.Keep(KeyOf(0), kLater, Sampled(0), {});
+  probe.Keep(KeyOf(0), kLater, Sampled(0));
   const size_t bound = 50 * probe.Bytes();
   TKeptPictures kept(bound);
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&kept, t] {
-      TBitmap sampled;
-      Size picture;
       for (int i = 0; i < 300; ++i) {
         const uint64_t inode = uint64_t(t * 1000 + i % 80);
-        if (!kept.Find(KeyOf(inode), sampled, picture))
-          kept.Keep(KeyOf(inode), kLater, Sampled(uint8_t(inode)), {1, 1});
+        if (const TThumbnailRef found = kept.Find(KeyOf(inode)))
+          EXPECT_EQ(found->Sampled().PixelAt(0, 0).r, uint8_t(inode));
         else
-          EXPECT_EQ(sampled.PixelAt(0, 0).r, uint8_t(inode));
+          kept.Keep(KeyOf(inode), kLater, Sampled(uint8_t(inode)));
       }
     });
   for (std::thread& t : threads) t.join();

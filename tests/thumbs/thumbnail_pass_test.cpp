@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -178,6 +180,41 @@ TEST_F(GeneratedCorpus, EveryFileGivesTheTileOfTheWholeDecode) {
   for (const std::string& path : paths) EXPECT_TRUE(WholeDecode(path).message.empty()) << path;
 }
 
+// Without a face to draw on, the pass draws no tile: the caller draws it
+// from the thumbnail handed over, and gets the tile of the whole decode.
+// What a thumbnail keeps is the pixels its tile shows, each once: a picture
+// smaller than its place on the tile is kept whole along that side.
+TEST_F(GeneratedCorpus, ThumbnailsHandedOverWithoutTilesDrawTheTilesOfTheWholeDecode) {
+  std::vector<std::string> paths = Write();
+  for (double scale : kScales) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    TThumbnailPass pass(AtScale(scale));
+    int handed = 0;
+    pass.Run(paths, {}, [&](const PassTile& done) {
+      const std::string& path = paths[size_t(done.index)];
+      EXPECT_TRUE(done.tile.Empty()) << path;
+      EXPECT_EQ(done.tile_ms, 0) << path;
+      const TThumbnail& thumbnail = *done.thumbnail;
+      EXPECT_EQ(thumbnail.Picture(), done.picture) << path;
+      EXPECT_EQ(thumbnail.Scale(), scale) << path;
+      // A picture too thin to show keeps nothing at all.
+      const Size shown = TilePictureSize(done.picture.width, done.picture.height, scale);
+      const Size kept = shown.width == 0 || shown.height == 0
+                            ? Size{}
+                            : Size{std::min(shown.width, done.picture.width),
+                                   std::min(shown.height, done.picture.height)};
+      EXPECT_EQ(thumbnail.Sampled().Width(), kept.width) << path;
+      EXPECT_EQ(thumbnail.Sampled().Height(), kept.height) << path;
+      TBitmap tile;
+      thumbnail.Draw(tile, kFace);
+      EXPECT_TRUE(tile.Pixels() == WholeDecode(path, scale).tile) << path;
+      ++handed;
+      return true;
+    });
+    EXPECT_EQ(handed, int(paths.size()));
+  }
+}
+
 // Fewer threads than files, more threads than files, no room to decode
 // ahead: the order and the failure are the same.
 TEST(ThumbnailPass, ThreadsAndLookAheadChangeNothing) {
@@ -276,6 +313,48 @@ TEST_F(PassRun, AHandlerEndsThePassByReturningFalseOrThrowing) {
                std::runtime_error);
 }
 
+// Told to stop from another thread while a file is decoded, the pass hands
+// over nothing more, not even the failure of a later file it had already
+// met, and its decoder gives up at its next row; a stopped pass runs no
+// more.
+TEST_F(PassRun, AStopFromAnotherThreadEndsThePassAtOnceWithoutItsFailures) {
+  std::vector<std::string> paths = Folder(4, {2});
+  paths[1] = dir_ / "1.png";
+  corpus::WriteFile(paths[1], corpus::PhotoPng({.width = 300, .height = 2000}));
+  std::atomic<bool> zero_handed{false};
+  std::atomic<int> rows_before{0}, rows_after{0};
+  TThumbnailPass::Options options = Crew(2, 4);
+  TThumbnailPass* stopped = nullptr;
+  options.stop_probe = [&](int index, bool ended) {
+    if (index != 1) return;
+    if (ended) {
+      ++rows_after;
+      return;
+    }
+    if (++rows_before != 3) return;
+    while (!zero_handed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread([&] { stopped->Stop(); }).join();
+  };
+  TThumbnailPass pass(options);
+  stopped = &pass;
+  std::vector<int> seen;
+  auto run = [&] {
+    pass.Run(
+        paths, [] { return kFace; },
+        [&](const PassTile& done) {
+          seen.push_back(done.index);
+          zero_handed = true;
+          return true;
+        });
+  };
+  EXPECT_EQ(test::MessageOf(run), test::kNoError);
+  EXPECT_EQ(seen, std::vector<int>{0});
+  EXPECT_EQ(rows_before, 3);
+  EXPECT_EQ(rows_after, 1) << "rows of file 1 begun after the stop";
+  EXPECT_EQ(test::MessageOf(run), test::kNoError);
+  EXPECT_EQ(seen, std::vector<int>{0});
+}
+
 // The background is looked up as each tile is drawn, so a colour that
 // changes during the pass shows from the next tile on.
 TEST_F(PassRun, TheFaceColourIsAskedForEachTile) {
@@ -302,6 +381,7 @@ TEST_F(PassRun, TheFaceColourIsAskedForEachTile) {
 struct Visit {
   std::vector<PixelBuffer> tiles;
   std::vector<bool> kept;
+  std::vector<const TThumbnail*> thumbnails;
   std::string message;  // of the file that ended the visit
 };
 
@@ -315,6 +395,7 @@ class KeptPass : public ::testing::Test {
           [&](const PassTile& done) {
             visit.tiles.push_back(done.tile.Pixels());
             visit.kept.push_back(done.kept);
+            visit.thumbnails.push_back(done.thumbnail.get());
             return true;
           });
     });
@@ -357,6 +438,7 @@ TEST_F(KeptPass, UnchangedFilesAreTakenFromMemoryAndGiveTheTilesOfTheirDecode) {
   Visit again = Run(paths, other_face);
   EXPECT_EQ(again.kept, all);
   ExpectTilesOfWholeDecode(again, paths, 1, other_face);
+  EXPECT_EQ(again.thumbnails, first.thumbnails) << "each file's thumbnail is held once";
   // Another screen's resolution samples the pictures afresh.
   pass_.SetScale(2);
   Visit finer = Run(paths);

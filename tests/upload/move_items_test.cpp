@@ -1,59 +1,58 @@
 // Moving the selected items between two lists, and the catalogue entries
-// that go with them, without a window: a plain list stands in for the list
-// views.
+// that go with them, without a window.
 #include "upload/move_items.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace pp {
 namespace {
 
-// Items are names; deleting leaves the others in order.
-class PlainList : public TItemList {
+class Picture final : public TListImage {
  public:
-  std::vector<std::string> items;
-  std::vector<int> selected;
-  std::vector<std::string> log;  // what was asked of the list, in order
-
-  std::vector<int> SelectedIndices() const override { return selected; }
-  void AppendCopy(const TItemList& source, int index) override {
-    const std::string& item = static_cast<const PlainList&>(source).items.at(size_t(index));
-    items.push_back(item);
-    log.push_back("+" + item);
-  }
-  void DeleteItems(std::vector<int> indices) override {
-    std::sort(indices.begin(), indices.end(), std::greater<int>());
-    for (int i : indices) {
-      log.push_back("-" + items.at(size_t(i)));
-      items.erase(items.begin() + i);
-    }
-  }
+  double Scale() const override { return 1; }
+  void Draw(TBitmap& out, Rgb) const override { out.SetSize(80, 80, 24); }
 };
 
-// Five items, 1 and 3 selected: both are appended in list order, all copies
-// before any deletion, and the source keeps 0, 2 and 4 in their order.
+TListItem Named(const std::string& name) {
+  return {name, int(name[0] - 'a'), {"sub " + name}, "/p/" + name, std::make_shared<Picture>()};
+}
+
+std::vector<std::string> Captions(const TListItems& items) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < items.Count(); ++i) captions.push_back(items.Item(i).caption);
+  return captions;
+}
+
+// Five items, 1 and 3 selected (named in any order): both are appended in
+// list order, whole, their pictures shared and not copied, and the source
+// keeps 0, 2 and 4 in their order.
 TEST(MoveItems, SelectedItemsGoToTheEndInListOrderAndLeaveTheSource) {
-  PlainList files, upload;
-  files.items = {"a", "b", "c", "d", "e"};
-  files.selected = {1, 3};
-  upload.items = {"x"};
-  MoveSelectedItems(files, upload);
-  EXPECT_EQ(upload.items, (std::vector<std::string>{"x", "b", "d"}));
-  EXPECT_EQ(files.items, (std::vector<std::string>{"a", "c", "e"}));
-  EXPECT_EQ(upload.log, (std::vector<std::string>{"+b", "+d"}));
-  EXPECT_EQ(files.log, (std::vector<std::string>{"-d", "-b"}));
+  TListItems files, upload;
+  for (const char* name : {"a", "b", "c", "d", "e"}) files.Append(Named(name));
+  upload.Append(Named("x"));
+  const TListImage* picture_of_b = files.Item(1).image.get();
+  MoveSelectedItems(files, {3, 1, 3}, upload);
+  EXPECT_EQ(Captions(upload), (std::vector<std::string>{"x", "b", "d"}));
+  EXPECT_EQ(Captions(files), (std::vector<std::string>{"a", "c", "e"}));
+  const TListItem& b = upload.Item(1);
+  EXPECT_EQ(b.image_index, 1);
+  EXPECT_EQ(b.sub_items, std::vector<std::string>{"sub b"});
+  EXPECT_EQ(b.path, "/p/b");
+  EXPECT_EQ(b.image.get(), picture_of_b);
+  EXPECT_EQ(b.image.use_count(), 1) << "the moved item is the picture's only holder";
 }
 
 TEST(MoveItems, NothingSelectedMovesNothing) {
-  PlainList files, upload;
-  files.items = {"a", "b"};
-  MoveSelectedItems(files, upload);
-  EXPECT_EQ(files.items.size(), 2u);
-  EXPECT_TRUE(upload.items.empty());
+  TListItems files, upload;
+  files.Append(Named("a"));
+  files.Append(Named("b"));
+  MoveSelectedItems(files, {}, upload);
+  EXPECT_EQ(files.Count(), 2);
+  EXPECT_EQ(upload.Count(), 0);
 }
 
 // The entries of the moved items leave the catalogue, whatever order the

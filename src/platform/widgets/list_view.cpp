@@ -1,5 +1,7 @@
 #include "platform/widgets/list_view.h"
 
+#include <QAbstractListModel>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDrag>
@@ -11,13 +13,12 @@
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <utility>
 
-#include "platform/files/file_paths.h"
+#include "platform/widgets/bitmap_image.h"
 #include "platform/widgets/file_payload.h"
-#include "platform/widgets/image_list.h"
 
 namespace pp {
 
@@ -31,57 +32,135 @@ const char kDragMime[] = "application/x-photopick-list-items";
 // Other programs may copy or link the files, never move them: a drop must
 // not be able to take a picture off the user's disk.
 constexpr Qt::DropActions kDragActions = Qt::CopyAction | Qt::LinkAction;
+// Drawn images kept for each list: a few screens' worth.
+constexpr size_t kTilesKept = 64;
 
-// Draws selected items as selected only while their list has the focus, and
-// keeps a long caption inside its grid cell.
-class ItemDelegate : public QStyledItemDelegate {
+}  // namespace
+
+// The items, as Qt's views ask for them: a caption to show and edit, and
+// the flags a list widget's items have. The image is the delegate's.
+class TListView::Model final : public QAbstractListModel {
  public:
-  explicit ItemDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
+  explicit Model(QObject* parent) : QAbstractListModel(parent) {}
+
+  TListItems items;
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : items.Count();
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= items.Count()) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return QString::fromStdString(items.Item(index.row()).caption);
+  }
+  // A caption edited in place is the item's caption from then on.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid() || index.row() >= items.Count()) return false;
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return false;
+    items.SetCaption(index.row(), value.toString().toStdString());
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
+           Qt::ItemIsDragEnabled | Qt::ItemIsEditable;
+  }
+
+  using QAbstractItemModel::beginInsertRows;
+  using QAbstractItemModel::beginRemoveRows;
+  using QAbstractItemModel::beginResetModel;
+  using QAbstractItemModel::endInsertRows;
+  using QAbstractItemModel::endRemoveRows;
+  using QAbstractItemModel::endResetModel;
+};
+
+// Paints each item as a list widget paints an item with an icon, the icon
+// being the item's image drawn now (or kept from a recent paint); draws
+// selected items as selected only while their list has the focus, and keeps
+// a long caption inside its grid cell. Sizes are taken without drawing any
+// image: every image is the same size.
+class TListView::Delegate final : public QStyledItemDelegate {
+ public:
+  explicit Delegate(TListView* view) : QStyledItemDelegate(view), view_(view) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize hint = QStyledItemDelegate::sizeHint(option, index);
     return hint.boundedTo(kCell - QSize(4, 4));
   }
 
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    item.icon = view_->TileIcon(index.row());
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+  }
+
+  // The option that item is painted with, for its geometry.
+  void Prepare(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    initStyleOption(option, index);
+  }
+
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->decorationSize = QSize(kIconSide, kIconSide);
     if (!view_->hasFocus()) option->state &= ~QStyle::State_Selected;
   }
 
  private:
-  QAbstractItemView* view_;
+  TListView* view_;
 };
 
-// A row of the list: the item as it was appended, and its grid cell.
-class Row : public QListWidgetItem {
+// The images last drawn, the least recently painted dropped first. An image
+// is drawn again over another button face.
+class TListView::Tiles {
  public:
-  Row(TListItem item, int cell)
-      : QListWidgetItem(QIcon(item.picture), item.caption), item_(std::move(item)), cell_(cell) {
-    setFlags(flags() | Qt::ItemIsEditable);
-  }
+  struct Drawn {
+    QPixmap pixmap;
+    QIcon icon;
+  };
 
-  const TListItem& Item() const { return item_; }
-  int Cell() const { return cell_; }
-  void SetPath(std::string path) { item_.path = std::move(path); }
-
-  // A caption edited in place is the item's caption from then on.
-  void setData(int role, const QVariant& value) override {
-    QListWidgetItem::setData(role, value);
-    if (role == Qt::EditRole || role == Qt::DisplayRole) item_.caption = text();
+  const Drawn& Get(const std::shared_ptr<const TListImage>& image, Rgb face) {
+    ++clock_;
+    for (Entry& entry : entries_)
+      if (entry.image == image && entry.face == face) {
+        entry.used = clock_;
+        return entry.drawn;
+      }
+    if (entries_.size() >= kTilesKept)
+      entries_.erase(
+          std::min_element(entries_.begin(), entries_.end(),
+                           [](const Entry& a, const Entry& b) { return a.used < b.used; }));
+    image->Draw(tile_, face);
+    // Kept in the tile's own three bytes a pixel: painting converts them
+    // exactly, and at the resolution they were drawn for.
+    QPixmap pixmap =
+        QPixmap::fromImage(ToQImage(tile_, QImage::Format_RGB888), Qt::NoFormatConversion);
+    pixmap.setDevicePixelRatio(image->Scale());
+    entries_.push_back({image, face, {pixmap, QIcon(pixmap)}, clock_});
+    return entries_.back().drawn;
   }
 
  private:
-  TListItem item_;
-  int cell_;
+  struct Entry {
+    std::shared_ptr<const TListImage> image;
+    Rgb face;
+    Drawn drawn;
+    uint64_t used;
+  };
+  std::vector<Entry> entries_;
+  uint64_t clock_ = 0;
+  TBitmap tile_;
 };
 
-const Row* RowOf(const QListWidgetItem* item) { return static_cast<const Row*>(item); }
-Row* RowOf(QListWidgetItem* item) { return static_cast<Row*>(item); }
-
-}  // namespace
-
-TListView::TListView(QWidget* parent) : QListWidget(parent) {
+TListView::TListView(QWidget* parent)
+    : QListView(parent), model_(new Model(this)), tiles_(std::make_unique<Tiles>()) {
+  model_->items.Watch(this);
+  setModel(model_);
   setViewMode(QListView::IconMode);
   setIconSize(QSize(kIconSide, kIconSide));
   // Free movement is what lets every item keep its own place; the user still
@@ -95,10 +174,16 @@ TListView::TListView(QWidget* parent) : QListWidget(parent) {
   setWordWrap(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  setItemDelegate(new ItemDelegate(this));
+  delegate_ = new Delegate(this);
+  setItemDelegate(delegate_);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TListView::OnSelectionChanged);
 }
+
+TListView::~TListView() { model_->items.Watch(nullptr); }
+
+TListItems& TListView::Items() { return model_->items; }
+const TListItems& TListView::Items() const { return model_->items; }
 
 void TListView::SetAcceptsDrops(bool on) {
   // The view's own drop handling is never used; the viewport must still
@@ -107,21 +192,85 @@ void TListView::SetAcceptsDrops(bool on) {
   viewport()->setAcceptDrops(on);
 }
 
-void TListView::AppendItem(TListItem item) {
-  if (item.picture.isNull() && large_images_ && item.image_index >= 0 &&
-      item.image_index < large_images_->Count())
-    item.picture = large_images_->At(item.image_index);
-  addItem(new Row(std::move(item), next_cell_++));
+// The cells follow the items as Qt sees them: as they were until the end of
+// a change is told, as they are from then on.
+void TListView::ItemsAppending(int first, int last) {
+  changed_ = {first, last};
+  model_->beginInsertRows({}, first, last);
+}
+
+void TListView::ItemsAppended() {
+  for (int row = changed_.first; row <= changed_.second; ++row) cells_.push_back(next_cell_++);
+  model_->endInsertRows();
+}
+
+void TListView::ItemsDeleting(int first, int last) {
+  deleting_ = true;
+  changed_ = {first, last};
+  model_->beginRemoveRows({}, first, last);
+}
+
+void TListView::ItemsDeleted() {
+  cells_.erase(cells_.begin() + changed_.first, cells_.begin() + changed_.second + 1);
+  if (cells_.empty()) next_cell_ = 0;
+  model_->endRemoveRows();
+  deleting_ = false;
+}
+
+void TListView::ItemsClearing() {
+  deleting_ = true;
+  model_->beginResetModel();
+}
+
+void TListView::ItemsCleared() {
+  cells_.clear();
+  next_cell_ = 0;
+  model_->endResetModel();
+  deleting_ = false;
+}
+
+void TListView::CaptionChanged(int index) {
+  const QModelIndex changed = model_->index(index, 0);
+  emit model_->dataChanged(changed, changed);
 }
 
 const TListItem& TListView::Item(int index) const {
   static const TListItem kNone;
-  const QListWidgetItem* row = item(index);
-  return row ? RowOf(row)->Item() : kNone;
+  return index >= 0 && index < count() ? Items().Item(index) : kNone;
 }
 
-void TListView::AppendCopy(const TItemList& source, int index) {
-  if (auto* list = dynamic_cast<const TListView*>(&source)) AppendItem(list->Item(index));
+QIcon TListView::TileIcon(int index) const {
+  const TListItem& item = Item(index);
+  if (!item.image) return {};
+  return tiles_->Get(item.image, ButtonFaceColor()).icon;
+}
+
+QPixmap TListView::Tile(int index) const {
+  const TListItem& item = Item(index);
+  if (!item.image) return {};
+  return tiles_->Get(item.image, ButtonFaceColor()).pixmap;
+}
+
+QRect TListView::TileRect(int index) const {
+  const QModelIndex at = model_->index(index, 0);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(at);
+  delegate_->Prepare(&option, at);
+  return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+}
+
+bool TListView::Row::isSelected() const {
+  return list_.selectionModel()->isSelected(list_.model()->index(row_, 0));
+}
+
+void TListView::Row::setSelected(bool on) {
+  list_.selectionModel()->select(list_.model()->index(row_, 0),
+                                 on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+QRect TListView::visualItemRect(const Row& row) const {
+  return visualRect(model_->index(row.row(), 0));
 }
 
 std::vector<int> TListView::SelectedIndices() const {
@@ -132,43 +281,10 @@ std::vector<int> TListView::SelectedIndices() const {
 }
 
 std::vector<std::string> TListView::SelectedPaths() const {
-  std::vector<std::string> paths;
-  for (int row : SelectedIndices()) paths.push_back(Item(row).path);
-  return EachOnce(paths);
-}
-
-std::vector<std::string> TListView::Paths() const {
-  std::vector<std::string> paths;
-  for (int row = 0; row < count(); ++row) paths.push_back(Item(row).path);
-  return EachOnce(paths);
-}
-
-void TListView::FolderRenamed(const std::string& from, const std::string& to) {
-  for (int row = 0; row < count(); ++row)
-    if (std::optional<std::string> moved = PathAfterRename(Item(row).path, from, to))
-      RowOf(item(row))->SetPath(std::move(*moved));
+  return Items().Paths(SelectedIndices());
 }
 
 bool TListView::HasSelection() const { return selectionModel()->hasSelection(); }
-
-void TListView::DeleteItems(std::vector<int> indices) {
-  std::sort(indices.begin(), indices.end(), std::greater<int>());
-  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-  bool was_enabled = updatesEnabled();
-  setUpdatesEnabled(false);
-  deleting_ = true;
-  for (int row : indices) delete takeItem(row);
-  deleting_ = false;
-  if (count() == 0) next_cell_ = 0;
-  setUpdatesEnabled(was_enabled);
-}
-
-void TListView::ClearItems() {
-  deleting_ = true;
-  clear();
-  deleting_ = false;
-  next_cell_ = 0;
-}
 
 void TListView::SelectAllItems() { selectAll(); }
 
@@ -213,17 +329,17 @@ QPoint TListView::CellPosition(int cell) const {
 
 void TListView::doItemsLayout() {
   if (batch_) return;
-  QListWidget::doItemsLayout();
+  QListView::doItemsLayout();
   for (int row = 0; row < count(); ++row) {
     QModelIndex index = model()->index(row, 0);
-    QPoint cell = CellPosition(RowOf(item(row))->Cell());
+    QPoint cell = CellPosition(cells_[size_t(row)]);
     int width = std::min(rectForIndex(index).width(), kCell.width());
     setPositionForIndex(cell + QPoint((kCell.width() - width) / 2, 2), index);
   }
 }
 
 void TListView::mousePressEvent(QMouseEvent* event) {
-  QListWidget::mousePressEvent(event);
+  QListView::mousePressEvent(event);
   QPoint pos = event->position().toPoint();
   QModelIndex index = indexAt(pos);
   bool modified = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
@@ -242,7 +358,7 @@ void TListView::mouseMoveEvent(QMouseEvent* event) {
   // A press on an item never rubber-bands; it may only start a drag.
   const bool on_item = press_ == Press::kItem || press_ == Press::kDragCandidate;
   if (!on_item || !(event->buttons() & Qt::LeftButton)) {
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
     return;
   }
   QPoint moved = event->position().toPoint() - press_pos_;
@@ -254,7 +370,7 @@ void TListView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TListView::mouseReleaseEvent(QMouseEvent* event) {
-  QListWidget::mouseReleaseEvent(event);
+  QListView::mouseReleaseEvent(event);
   bool click = press_ != Press::kNone && event->button() == Qt::LeftButton;
   press_ = Press::kNone;
   if (click) emit Click();
@@ -293,19 +409,19 @@ void TListView::StartDrag() {
   drag->setMimeData(DragPayload());
   std::vector<int> rows = SelectedIndices();
   if (rows.size() == 1) {
-    drag->setPixmap(Item(rows[0]).picture);
+    drag->setPixmap(Tile(rows[0]));
     drag->setHotSpot(QPoint(kIconSide / 2, kIconSide / 2));
   }
   drag->exec(kDragActions, Qt::CopyAction);
 }
 
 void TListView::focusInEvent(QFocusEvent* event) {
-  QListWidget::focusInEvent(event);
+  QListView::focusInEvent(event);
   viewport()->update();
 }
 
 void TListView::focusOutEvent(QFocusEvent* event) {
-  QListWidget::focusOutEvent(event);
+  QListView::focusOutEvent(event);
   viewport()->update();
 }
 
@@ -355,7 +471,7 @@ void TListView::paintEvent(QPaintEvent* event) {
     QPainter(viewport()).fillRect(event->rect(), palette().color(QPalette::Base));
     return;
   }
-  QListWidget::paintEvent(event);
+  QListView::paintEvent(event);
   if (count() == 0 && hasFocus()) DrawEmptyFocusMark();
   if (drop_target_ < 0) return;
   QPainter painter(viewport());

@@ -1,67 +1,56 @@
 #pragma once
 
-#include <QListWidget>
+#include <QIcon>
+#include <QListView>
 #include <QMimeData>
 #include <QPixmap>
 #include <QString>
-#include <QStringList>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/item_list.h"
+#include "platform/lists/list_items.h"
 
 namespace pp {
 
-class TImageList;
-
-// What a list view shows for one entry. The picture is the item's own copy of
-// its image-list entry, so emptying the image list later does not blank it.
-struct TListItem {
-  QString caption;
-  int image_index = -1;
-  QStringList sub_items;
-  // The picture file the item stands for, as the file system's bytes: a name
-  // that is not valid UTF-8 would not come back the same from a QString.
-  std::string path;
-  QPixmap picture;
-};
-
-// A list view in icon view: 80x80 images with captions wrapped underneath,
-// multi-selection shown only while the list has the focus, captions editable
-// in place. Items keep the grid cell they were given: deleting leaves a
+// A list view in icon view over its own items (a TListItems, plain data):
+// 80x80 images with captions wrapped underneath, multi-selection shown only
+// while the list has the focus, captions editable in place. Each image is
+// drawn when its item is painted, and only a few are kept drawn, for what is
+// on screen. Items keep the grid cell they were given: deleting leaves a
 // hole, and the list never re-flows by itself.
-class TListView : public QListWidget, public TItemList {
+class TListView : public QListView, private TListItemsWatch {
   Q_OBJECT
 
  public:
   explicit TListView(QWidget* parent = nullptr);
+  ~TListView() override;
 
-  void SetLargeImages(const TImageList* images) { large_images_ = images; }
+  // The items shown; changing them changes the list.
+  TListItems& Items();
+  const TListItems& Items() const;
+
   // Lets a left press on a selected item start a drag after 5 pixels.
   void SetAutoDrag(bool on) { auto_drag_ = on; }
   // Drops are offered to DragOver and, when accepted there, to DragDrop.
   void SetAcceptsDrops(bool on);
 
-  // Appends an item; a missing picture is taken from the large images.
-  void AppendItem(TListItem item);
-  // The item at index as it was appended, its caption as edited since; an
-  // empty item for an index that names none.
+  void AppendItem(TListItem item) { Items().Append(std::move(item)); }
+  // The item at index, its caption as edited since; an empty item for an
+  // index that names none.
   const TListItem& Item(int index) const;
-  std::vector<int> SelectedIndices() const override;
-  void AppendCopy(const TItemList& source, int index) override;
+  int count() const { return Items().Count(); }
+  std::vector<int> SelectedIndices() const;
   // The files of the selected items, in index order, each once: the same
   // picture may have been added twice, but is handed on once.
   std::vector<std::string> SelectedPaths() const;
-  // The files of every item, in index order, each once.
-  std::vector<std::string> Paths() const;
-  // Items whose files lie under folder `from` now name them under `to`,
-  // byte for byte; the captions stay as they are.
-  void FolderRenamed(const std::string& from, const std::string& to);
   bool HasSelection() const;
   // Deletes the given items with one repaint at the end; the others keep
-  // their places. Raises no selection events.
-  void DeleteItems(std::vector<int> indices) override;
-  void ClearItems();
+  // their places. Deleting items, however it is asked, raises no selection
+  // events.
+  void DeleteItems(std::vector<int> indices) { Items().Delete(std::move(indices)); }
+  void ClearItems() { Items().Clear(); }
   // Selects every item in index order; SelectItem for each that was not.
   void SelectAllItems();
   // Shows no items, and stops laying them out, until EndUpdate: Qt lays
@@ -73,6 +62,12 @@ class TListView : public QListWidget, public TItemList {
   // Row of the item highlighted as drop target, -1 for none.
   int DropTarget() const { return drop_target_; }
 
+  // The image of item `index` as the list paints it; a null pixmap for an
+  // item without one.
+  QPixmap Tile(int index) const;
+  // Where that image is painted, in the viewport's coordinates.
+  QRect TileRect(int index) const;
+
   // What a drag from this list carries: the selected items' files for other
   // programs, and the list's object name, so that a drop target in the same
   // window can tell where the drag came from.
@@ -82,6 +77,25 @@ class TListView : public QListWidget, public TItemList {
   // The list of this window that a drag's payload names; nullptr for drags
   // from anything else, other programs included.
   QObject* DragSource(const QMimeData* payload) const;
+
+  // A row as a list widget hands it out, so that code written against one
+  // (item(row)->setSelected(true)) reads the same.
+  class Row {
+   public:
+    Row(const TListView& list, int row) : list_(list), row_(row) {}
+    Row* operator->() { return this; }
+    int row() const { return row_; }
+    QString text() const { return QString::fromStdString(list_.Item(row_).caption); }
+    bool isSelected() const;
+    void setSelected(bool on);
+
+   private:
+    const TListView& list_;
+    int row_;
+  };
+  Row item(int row) const { return Row(*this, row); }
+  QRect visualItemRect(const Row& row) const;
+  void editItem(const Row& row) { edit(model()->index(row.row(), 0)); }
 
   // Lays the items out in their own grid cells, holes included.
   void doItemsLayout() override;
@@ -112,6 +126,22 @@ class TListView : public QListWidget, public TItemList {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  class Model;
+  class Delegate;
+  class Tiles;
+  friend class Delegate;
+
+  // The items' changes, passed on to Qt.
+  void ItemsAppending(int first, int last) override;
+  void ItemsAppended() override;
+  void ItemsDeleting(int first, int last) override;
+  void ItemsDeleted() override;
+  void ItemsClearing() override;
+  void ItemsCleared() override;
+  void CaptionChanged(int index) override;
+
+  // The drawn image of item index, as an icon the style paints.
+  QIcon TileIcon(int index) const;
   void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
   bool AskDragOver(QDropEvent* event);
   void SetDropTarget(int row);
@@ -127,13 +157,20 @@ class TListView : public QListWidget, public TItemList {
     kDragCandidate,  // on a selected item of a list that drags by itself
   };
 
-  const TImageList* large_images_ = nullptr;
+  // Holds the items: a child of the view, it outlives the view's own
+  // teardown, as a list widget's model does.
+  Model* model_ = nullptr;
+  Delegate* delegate_ = nullptr;
+  std::unique_ptr<Tiles> tiles_;
+  // Per item, the grid cell it was given.
+  std::vector<int> cells_;
+  int next_cell_ = 0;            // grid cell of the next item appended
+  std::pair<int, int> changed_;  // the items of the change being told
   bool auto_drag_ = false;
   Press press_ = Press::kNone;
   bool deleting_ = false;
   QPoint press_pos_;
   int drop_target_ = -1;
-  int next_cell_ = 0;  // grid cell of the next item appended
   bool batch_ = false;
 };
 

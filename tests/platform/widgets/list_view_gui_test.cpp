@@ -5,24 +5,50 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/widgets/bitmap_image.h"
 #include "platform/widgets/list_view.h"
+#include "support/qimage_pixels.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
 namespace pp {
 namespace {
 
+// An image of one colour inside a border of the button face, that counts
+// how often it is drawn.
+class Swatch final : public TListImage {
+ public:
+  explicit Swatch(Rgb colour, double scale = 1) : colour_(colour), scale_(scale) {}
+  double Scale() const override { return scale_; }
+  void Draw(TBitmap& out, Rgb face) const override {
+    ++draws;
+    const int side = int(80 * scale_ + 0.5);
+    out.SetSize(side, side, 24);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        out.SetPixel24(x, y, x < 4 || y < 4 || x >= side - 4 || y >= side - 4 ? face : colour_);
+  }
+  mutable int draws = 0;
+
+ private:
+  Rgb colour_;
+  double scale_;
+};
+
+TListItem Picture(int i, Rgb colour) {
+  return {"p" + std::to_string(i) + ".bmp",
+          i,
+          {"sub"},
+          "/pics/p" + std::to_string(i) + ".bmp",
+          std::make_shared<Swatch>(colour)};
+}
+
 class ListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     list_ = std::make_unique<TListView>();
     list_->resize(517, 233);
-    for (int i = 0; i < 6; ++i) {
-      QPixmap picture(80, 80);
-      picture.fill(QColor(40 * i, 0, 0));
-      list_->AppendItem(
-          {QString("p%1.bmp").arg(i), i, {"sub"}, "/pics/p" + std::to_string(i) + ".bmp", picture});
-    }
+    for (int i = 0; i < 6; ++i) list_->AppendItem(Picture(i, {uint8_t(40 * i), 0, 0}));
     list_->show();
     list_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(list_.get()));
@@ -125,7 +151,7 @@ TEST_F(ListViewTest, DeletingLeavesTheOtherItemsInPlaceSilentlyAndNewItemsGoAfte
   log_.clear();
   list_->DeleteItems(list_->SelectedIndices());
   EXPECT_TRUE(log_.isEmpty());
-  list_->AppendItem({"new.bmp", 9, {}, "/pics/new.bmp", {}});
+  list_->AppendItem({"new.bmp", 9, {}, "/pics/new.bmp", nullptr});
   list_->doItemsLayout();
   ASSERT_EQ(list_->count(), 5);
   EXPECT_EQ(list_->Item(1).caption, "p2.bmp");
@@ -144,11 +170,12 @@ TEST_F(ListViewTest, EditingACaptionInPlaceChangesOnlyTheCaption) {
   editor->setText("renamed");
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();  // the delegate commits queued
-  TListItem item = list_->Item(2);
+  const TListItem& item = list_->Items().Item(2);
   EXPECT_EQ(item.caption, "renamed");
   EXPECT_EQ(item.path, "/pics/p2.bmp");
   EXPECT_EQ(item.image_index, 2);
-  EXPECT_EQ(item.sub_items, QStringList{"sub"});
+  EXPECT_EQ(item.sub_items, std::vector<std::string>{"sub"});
+  EXPECT_EQ(list_->item(2)->text(), "renamed");
 }
 
 // An empty list shows a mark where its first item would come, only while it
@@ -174,10 +201,65 @@ TEST_F(ListViewTest, EmptyListWithTheFocusShowsAFocusMarkWhereTheFirstItemGoes) 
   EXPECT_TRUE(marked().isEmpty());
   list_->setFocus();
   EXPECT_FALSE(marked().isEmpty());
-  list_->AppendItem({"p.bmp", 0, {}, "/pics/p.bmp", {}});
+  list_->AppendItem({"p.bmp", 0, {}, "/pics/p.bmp", nullptr});
   list_->doItemsLayout();
   list_->ClearItems();
   EXPECT_EQ(marked(), mark) << "the mark comes back where it was once the list is empty again";
+}
+
+// Each item's image is drawn as the item is painted, over the button face
+// of the moment, and painted as drawn.
+TEST_F(ListViewTest, EachItemShowsItsImageDrawnOverTheButtonFace) {
+  list_->clearSelection();
+  const QImage shown = list_->viewport()->grab().toImage();
+  const Rgb face = ButtonFaceColor();
+  for (int row = 0; row < list_->count(); ++row) {
+    SCOPED_TRACE(row);
+    const QRect at = list_->TileRect(row);
+    ASSERT_EQ(at.size(), QSize(80, 80));
+    const QImage tile = shown.copy(at);
+    TBitmap want;
+    list_->Item(row).image->Draw(want, face);
+    for (int y = 0; y < 80; y += 3)
+      for (int x = 0; x < 80; x += 3) ASSERT_EQ(test::RgbAt(tile, x, y), want.PixelAt(x, y));
+  }
+}
+
+// A long list draws the images of the items on screen and no others, once
+// each however often they are painted; those scrolled to are drawn then.
+TEST_F(ListViewTest, OnlyTheItemsOnScreenAreDrawn) {
+  list_->ClearItems();
+  std::vector<std::shared_ptr<Swatch>> swatches;
+  for (int i = 0; i < 300; ++i) {
+    swatches.push_back(std::make_shared<Swatch>(Rgb{uint8_t(i), 1, 2}));
+    list_->AppendItem({"p" + std::to_string(i), i, {}, "/p/" + std::to_string(i), swatches.back()});
+  }
+  list_->doItemsLayout();
+  auto drawn = [&] {
+    std::vector<int> rows;
+    for (int i = 0; i < 300; ++i) {
+      EXPECT_LE(swatches[size_t(i)]->draws, 1) << i;
+      if (swatches[size_t(i)]->draws > 0) rows.push_back(i);
+    }
+    return rows;
+  };
+  auto on_screen = [&] {
+    std::vector<int> rows;
+    for (int i = 0; i < 300; ++i)
+      if (list_->viewport()->rect().intersects(list_->visualItemRect(list_->item(i))))
+        rows.push_back(i);
+    return rows;
+  };
+  list_->viewport()->repaint();
+  list_->viewport()->repaint();
+  EXPECT_EQ(drawn(), on_screen());
+  EXPECT_FALSE(on_screen().empty());
+  const std::vector<int> first_screen = on_screen();
+  list_->scrollToBottom();
+  list_->viewport()->repaint();
+  std::vector<int> both = first_screen;
+  for (int row : on_screen()) both.push_back(row);
+  EXPECT_EQ(drawn(), both);
 }
 
 }  // namespace
