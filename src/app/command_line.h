@@ -7,11 +7,15 @@
 namespace pp {
 
 // What the user asked for on the command line
-// `photopick [--print | --print0] [FOLDER]`.
+// `photopick [--print | --print0] [FOLDER | FILE]`.
 struct TCommandLine {
   enum class Print { kNone, kLines, kNul };
   Print print = Print::kNone;
-  QString folder;  // absolute and existing; empty when none was given
+  // Absolute and existing: FOLDER, or FILE's folder; empty when none was given.
+  QString folder;
+  // FILE, a picture file of a listed kind in folder, absolute; empty when
+  // none was given.
+  QString file;
 };
 
 // The outcome of reading the command line: either the window is to be shown,
@@ -25,7 +29,7 @@ struct TStartup {
 
 // Reads the arguments (program name first) without any window system, so
 // that help and usage errors work where there is no display. A relative
-// FOLDER is taken from `working_dir`.
+// FOLDER or FILE is taken from `working_dir`.
 TStartup ParseCommandLine(const QStringList& arguments, const QString& working_dir);
 
 }  // namespace pp

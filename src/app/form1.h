@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/form2.h"
 #include "app/pass_runner.h"
@@ -86,6 +88,10 @@ class TForm1 : public QWidget {
   // returned, after the box that shows its failure, if any.
   void ChangeFolder();
   void BuildThumbnails();
+  // Appends the pictures at paths to the upload list, each read by a
+  // thumbnail pass as a folder's are; a close asked for meanwhile is
+  // handled as during a folder's pass.
+  void AddDroppedFiles(const std::vector<std::string>& paths);
   // Decodes what the preview paints of the picture at path into
   // FPreviewSource; gives the upright picture's size.
   Size LoadPreview(const std::string& path);
@@ -117,6 +123,13 @@ class TForm1 : public QWidget {
   void ConnectEvents();
   void ConnectKeys();
   void CloseIfAsked();
+  // Runs a thumbnail pass over paths, as the window runs it, handing each
+  // finished file to on_file.
+  void RunPass(const std::vector<std::string>& paths, const TPassRunner::FileHandler& on_file);
+  void AppendDroppedFiles(const std::vector<std::string>& paths);
+  // The files another program's drag offers, when each is a picture file of
+  // a listed kind; none otherwise.
+  std::optional<std::vector<std::string>> DroppedPictures(const QMimeData* payload);
   // True when a folder change is acted on: not while the window is made,
   // nor during a pass, nor once it is being freed.
   bool FFolderReady() const { return FState == TFormState::kIdle; }
@@ -147,6 +160,10 @@ class TForm1 : public QWidget {
   // A close request that came while a folder was read, honoured when the
   // handler that read it has returned.
   bool FCloseAsked = false;
+  // What the last drag from another program was found to offer, so that
+  // each move over the list does not look at its files again.
+  QByteArray FDragUris;
+  std::optional<std::vector<std::string>> FDragPictures;
   std::unique_ptr<TImageList> image_list_;
 };
 

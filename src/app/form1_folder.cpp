@@ -75,6 +75,24 @@ void TForm1::BuildThumbnails() {
   // The catalogue's current entry is the file being worked on, the failing
   // one included.
   int reached = 0;
+  try {
+    RunPass(ImageFiles->Paths(), [&](int index, const TThumbnailRef& thumbnail) {
+      ImageFiles->SetCurrent(index);
+      const int image = ImageList1->Add(thumbnail);
+      ListView1->AppendItem(
+          {ImageFiles->CurrentFileName(), image, {}, ImageFiles->CurrentPath(), thumbnail});
+      FProgressBar->setValue(index);
+      reached = index + 1;
+      return true;
+    });
+  } catch (...) {
+    if (reached < ImageFiles->Count()) ImageFiles->SetCurrent(reached);
+    throw;
+  }
+}
+
+void TForm1::RunPass(const std::vector<std::string>& paths,
+                     const TPassRunner::FileHandler& on_file) {
   TThumbnailPass::Options options;
   // Tiles are drawn for the screen the window is on now, at its own
   // resolution; they keep it if the window moves on.
@@ -82,22 +100,7 @@ void TForm1::BuildThumbnails() {
   options.kept = FKeptPictures.get();
   options.stop_probe = pass_row_watch;
   auto keeping = std::make_shared<KeepingPass>(options, FKeptPictures);
-  try {
-    FPassRunner.Run(
-        std::shared_ptr<TThumbnailPass>(keeping, &keeping->pass), ImageFiles->Paths(),
-        [&](int index, const TThumbnailRef& thumbnail) {
-          ImageFiles->SetCurrent(index);
-          const int image = ImageList1->Add(thumbnail);
-          ListView1->AppendItem(
-              {ImageFiles->CurrentFileName(), image, {}, ImageFiles->CurrentPath(), thumbnail});
-          FProgressBar->setValue(index);
-          reached = index + 1;
-          return true;
-        });
-  } catch (...) {
-    if (reached < ImageFiles->Count()) ImageFiles->SetCurrent(reached);
-    throw;
-  }
+  FPassRunner.Run(std::shared_ptr<TThumbnailPass>(keeping, &keeping->pass), paths, on_file);
 }
 
 }  // namespace pp

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/app_identity.h"
 #include "app/command_line.h"
 #include "app/pass_runner.h"
 #include "app/picker.h"
@@ -28,8 +29,7 @@ int main(int argc, char** argv) {
   // its own options.
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
-  // Lets a Wayland desktop find the window's desktop entry, and so its icon.
-  QGuiApplication::setDesktopFileName(PP_APP_ID);
+  pp::SetProgramIdentity();
   pp::TPickerResult result = pp::RunPicker(startup.line);
   Write(stdout, result.printed);
   // A pass the close stopped may still be waiting on a slow read, which

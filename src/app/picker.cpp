@@ -1,6 +1,8 @@
 #include "app/picker.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include "app/form1.h"
 #include "app/form2.h"
@@ -15,6 +17,23 @@ void OpenAtStart(TForm1& form, const QString& folder) {
   // The desktop node is selected from the start, but that selection came
   // before the window was ready; asked for again, it must be read now.
   if (form.ShellTreeView1->currentItem() == before) form.ChangeFolder();
+}
+
+// Selects the file list's item of file, the picture the command line named,
+// and brings it into view, without a preview: that waits for the user's
+// first click, as ever.
+void SelectAtStart(TForm1& form, const QString& file) {
+  const std::string name = QFile::encodeName(QFileInfo(file).fileName()).toStdString();
+  TListView& list = *form.ListView1;
+  for (int row = 0; row < list.count(); ++row) {
+    const std::string& path = list.Item(row).path;
+    if (path.substr(path.rfind('/') + 1) != name) continue;
+    const QModelIndex index = list.model()->index(row, 0);
+    list.setCurrentIndex(index);
+    list.scrollTo(index);
+    list.setFocus();
+    return;
+  }
 }
 
 std::string Printed(const TListItems& upload, TCommandLine::Print print) {
@@ -37,6 +56,7 @@ TPickerResult RunPicker(const TCommandLine& line, const QString& desktop_dir,
   form1.show();
   // After FormCreate, so that the window is ready to read the folder.
   if (!line.folder.isEmpty()) OpenAtStart(form1, line.folder);
+  if (!line.file.isEmpty()) SelectAtStart(form1, line.file);
   TPickerResult result;
   result.status = QApplication::exec();
   result.printed = Printed(form1.ListView2->Items(), line.print);

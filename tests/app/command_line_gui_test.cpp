@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QLineEdit>
 #include <QProcess>
@@ -18,7 +19,11 @@ class ArgumentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir_ / "pics/sub");
+    std::filesystem::create_directories(dir_ / "album.jpg");
     test::WriteText(dir_ / "note.txt", "x");
+    test::WriteText(dir_ / "pics/p1.bmp", "x");  // read only once the window lists it
+    test::WriteText(dir_ / "pics/UP.JPEG", "x");
+    ASSERT_EQ(mkfifo((dir_ / "pipe.png").c_str(), 0600), 0);
   }
   TStartup Parse(const QStringList& arguments) const {
     return ParseCommandLine(QStringList{"photopick"} + arguments, Base());
@@ -28,11 +33,12 @@ class ArgumentsTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-TEST_F(ArgumentsTest, WhatToPrintAndTheFolderAsAnAbsolutePath) {
+TEST_F(ArgumentsTest, WhatToPrintAndTheFolderOrFileAsAnAbsolutePath) {
   struct Case {
     QStringList arguments;
     Print print;
     QString folder;
+    QString file = {};
   } cases[] = {
       {{}, Print::kNone, ""},
       {{"--print"}, Print::kLines, ""},
@@ -40,6 +46,16 @@ TEST_F(ArgumentsTest, WhatToPrintAndTheFolderAsAnAbsolutePath) {
       {{"pics/sub/..", "--print"}, Print::kLines, Base() + "/pics"},
       {{Base() + "/pics/sub"}, Print::kNone, Base() + "/pics/sub"},
       {{"--", "pics"}, Print::kNone, Base() + "/pics"},
+      {{"album.jpg"}, Print::kNone, Base() + "/album.jpg"},  // a folder, whatever its name
+      {{"pics/p1.bmp"}, Print::kNone, Base() + "/pics", Base() + "/pics/p1.bmp"},
+      {{"--print", "pics/sub/../UP.JPEG"},
+       Print::kLines,
+       Base() + "/pics",
+       Base() + "/pics/UP.JPEG"},
+      {{Base() + "/pics/p1.bmp", "--print0"},
+       Print::kNul,
+       Base() + "/pics",
+       Base() + "/pics/p1.bmp"},
   };
   for (const Case& c : cases) {
     std::string what = c.arguments.join(" ").toStdString();
@@ -48,6 +64,7 @@ TEST_F(ArgumentsTest, WhatToPrintAndTheFolderAsAnAbsolutePath) {
     EXPECT_EQ(startup.out + startup.err, "") << what;
     EXPECT_EQ(startup.line.print, c.print) << what;
     EXPECT_EQ(startup.line.folder, c.folder) << what;
+    EXPECT_EQ(startup.line.file, c.file) << what;
   }
 }
 
@@ -58,9 +75,12 @@ TEST_F(ArgumentsTest, AFolderThatIsNoneOrAMisuseEndsWithStatusTwoAndOneLine) {
   } cases[] = {
       {{"missing"}, "photopick: missing: No such file or directory\n"},
       {{""}, "photopick: : No such file or directory\n"},
-      {{"note.txt"}, "photopick: note.txt: Not a directory\n"},
+      {{"note.txt"}, "photopick: note.txt: Not a folder or a picture file\n"},
+      {{"pipe.png"}, "photopick: pipe.png: Not a folder or a picture file\n"},
+      {{"pics/gone.jpg"}, "photopick: pics/gone.jpg: No such file or directory\n"},
       {{"--print", "--print0"}, "photopick: --print and --print0 cannot be used together\n"},
-      {{"pics", "pics/sub"}, "photopick: only one FOLDER can be given\n"},
+      {{"pics", "pics/sub"}, "photopick: only one FOLDER or FILE can be given\n"},
+      {{"pics/p1.bmp", "pics"}, "photopick: only one FOLDER or FILE can be given\n"},
       {{"--prnt"}, "photopick: Unknown option 'prnt'.\n"},
   };
   for (const Case& c : cases) {
@@ -78,7 +98,7 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputAndEndTheProgram) {
     TStartup startup = ParseCommandLine({"photopick", "--print0", help, "missing"}, "/");
     EXPECT_FALSE(startup.show_window);
     EXPECT_EQ(startup.status, 0);
-    EXPECT_EQ(startup.out.rfind("Usage: photopick [--print | --print0] [FOLDER]\n", 0), 0u);
+    EXPECT_EQ(startup.out.rfind("Usage: photopick [--print | --print0] [FOLDER | FILE]\n", 0), 0u);
     EXPECT_EQ(startup.err, "");
   }
   TStartup version = ParseCommandLine({"photopick", "--version"}, "/");
@@ -89,6 +109,9 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputAndEndTheProgram) {
 // The program itself, with no display at all: what ends before the window
 // must not need one.
 TEST(CommandLineTest, ProgramAnswersHelpAndRefusesAMissingFolderWithoutADisplay) {
+  test::TempDir dir;
+  const std::string note = dir.path() + "/note.txt";
+  test::WriteText(note, "x");
   struct Case {
     QStringList arguments;
     int status;
@@ -100,6 +123,10 @@ TEST(CommandLineTest, ProgramAnswersHelpAndRefusesAMissingFolderWithoutADisplay)
        2,
        false,
        "photopick: /no/such/folder: No such file or directory\n"},
+      {{QString::fromStdString(note)},
+       2,
+       false,
+       QByteArray::fromStdString("photopick: " + note + ": Not a folder or a picture file\n")},
   };
   for (const Case& c : cases) {
     QProcess program;
@@ -297,6 +324,30 @@ TEST_F(PickerTest, FolderThatIsTheDesktopItselfIsReadAtStart) {
     form.Button2->click();
   });
   EXPECT_EQ(result.printed, Desktop() + "/on_desktop.bmp\n");
+}
+
+// `photopick FILE` lists the picture's folder, selects the picture and
+// scrolls to it, and shows no preview before the user's first click; what
+// is picked is printed as with FOLDER.
+TEST_F(PickerTest, AFileOpensItsFolderSelectedAndInViewWithoutAPreview) {
+  std::string folder = Folder("many");
+  for (int i = 10; i < 40; ++i)
+    test::WriteSolidBmp(folder + "/p" + std::to_string(i) + ".bmp", 4, 4, {uint8_t(i), 2, 3});
+  const int row = 37 - 10;  // far below the first screen of the list
+  TPickerResult result = Pick({"--print", "many/p37.bmp"}, 30, [&](TForm1& form) {
+    EXPECT_EQ(form.ShellTreeView1->SelectedPath(), QString::fromStdString(folder));
+    EXPECT_EQ(form.ListView1->SelectedIndices(), std::vector<int>{row});
+    EXPECT_EQ(form.ListView1->currentIndex().row(), row);
+    const QRect shown = form.ListView1->viewport()->rect();
+    EXPECT_TRUE(shown.contains(form.ListView1->visualItemRect(form.ListView1->item(row))));
+    EXPECT_FALSE(shown.intersects(form.ListView1->visualItemRect(form.ListView1->item(0))))
+        << "the list was not scrolled";
+    EXPECT_EQ(QApplication::focusWidget(), form.ListView1);
+    EXPECT_TRUE(form.Image1->Picture().Empty()) << "a preview before the first click";
+    EXPECT_FALSE(ListClicked);
+    form.Button2->click();
+  });
+  EXPECT_EQ(result.printed, folder + "/p37.bmp\n");
 }
 
 }  // namespace

@@ -67,5 +67,5 @@ newest=$(grep -oE '<release version="[^"]+"' "$metainfo" | head -n 1 | cut -d'"'
 [ "$newest" = "$version" ] || fail "the metainfo's newest release is $newest, not $version"
 
 usage=$(program --help | head -n 1)
-[ "$usage" = 'Usage: photopick [--print | --print0] [FOLDER]' ] || fail "--help gave: $usage"
+[ "$usage" = 'Usage: photopick [--print | --print0] [FOLDER | FILE]' ] || fail "--help gave: $usage"
 echo "installed and validated"

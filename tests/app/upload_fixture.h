@@ -8,11 +8,23 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/window_fixture.h"
+#include "platform/widgets/file_payload.h"
 
 namespace pp::test {
+
+// A drag event proposing `proposed`, unless that is none; otherwise what
+// the keys held would propose.
+template <class Event>
+struct Proposing : Event {
+  template <class... Args>
+  explicit Proposing(Qt::DropAction proposed, Args&&... args) : Event(std::forward<Args>(args)...) {
+    if (proposed != Qt::IgnoreAction) this->m_defaultAction = proposed;
+  }
+};
 
 // The main window with helpers to fill a folder, select list items and drag
 // over the upload list.
@@ -44,22 +56,39 @@ class UploadListTest : public WindowTest {
   // Enter, move and, with `drop`, release over the upload list at `at`,
   // offering what a drag from our lists offers; gives whether the drop (or
   // else the last move) was accepted.
-  bool DragOverUploadList(QMimeData* payload, QPoint at, bool drop) {
+  // `offered` is what the drag offers and `proposed`, unless none, the
+  // action it proposes, as another program's drag may propose a move.
+  bool DragOverUploadList(QMimeData* payload, QPoint at, bool drop,
+                          Qt::DropActions offered = Qt::CopyAction | Qt::LinkAction,
+                          Qt::DropAction proposed = Qt::IgnoreAction) {
     std::unique_ptr<QMimeData> owned(payload);
-    const Qt::DropActions offered = Qt::CopyAction | Qt::LinkAction;
     QWidget* viewport = form_->ListView2->viewport();
-    QDragEnterEvent enter(at, offered, payload, Qt::LeftButton, {});
+    Proposing<QDragEnterEvent> enter(proposed, at, offered, payload, Qt::LeftButton,
+                                     Qt::KeyboardModifiers());
     QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, offered, payload, Qt::LeftButton, {});
+    Proposing<QDragMoveEvent> move(proposed, at, offered, payload, Qt::LeftButton,
+                                   Qt::KeyboardModifiers());
     QApplication::sendEvent(viewport, &move);
     drop_target_while_over_ = form_->ListView2->DropTarget();
     accepted_action_ = move.dropAction();
     if (!drop) return move.isAccepted();
-    QDropEvent release(at, offered, payload, Qt::LeftButton, {});
+    Proposing<QDropEvent> release(proposed, QPointF(at), offered, payload, Qt::LeftButton,
+                                  Qt::KeyboardModifiers());
     QApplication::sendEvent(viewport, &release);
     accepted_action_ = release.dropAction();
     return release.isAccepted();
   }
+
+  // What a file manager's drag of these files carries.
+  static QMimeData* FilesPayload(const std::vector<std::string>& paths) {
+    auto* payload = new QMimeData;
+    AddFiles(*payload, paths);
+    return payload;
+  }
+
+  // A drop from another program is read once it has ended, after the
+  // events queued behind it.
+  static void SettleDrop() { QApplication::processEvents(); }
 
   void Mouse(TListView* list, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
              Qt::KeyboardModifiers modifiers = {}) {

@@ -426,9 +426,19 @@ void TListView::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TListView::AskDragOver(QDropEvent* event) {
+  // Only a copy or a link: a drop taken as a move would have the program
+  // the files came from delete them.
+  if (!(event->possibleActions() & kDragActions)) return false;
   bool accept = false;
+  drag_data_ = event->mimeData();
   emit DragOver(DragSource(event->mimeData()), event->position().toPoint(), accept);
+  drag_data_ = nullptr;
   return accept;
+}
+
+void TListView::AcceptAsCopy(QDropEvent* event) {
+  event->setDropAction(event->possibleActions() & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction);
+  event->accept();
 }
 
 void TListView::SetDropTarget(int row) {
@@ -443,7 +453,7 @@ void TListView::dragMoveEvent(QDragMoveEvent* event) {
   if (AskDragOver(event)) {
     // The items move between our lists whatever the action; what matters is
     // that it is one the drag offers, or the drop would be refused.
-    event->acceptProposedAction();
+    AcceptAsCopy(event);
     SetDropTarget(indexAt(event->position().toPoint()).row());
   } else {
     event->ignore();
@@ -459,8 +469,10 @@ void TListView::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  event->acceptProposedAction();
+  AcceptAsCopy(event);
+  drag_data_ = event->mimeData();
   emit DragDrop(DragSource(event->mimeData()), event->position().toPoint());
+  drag_data_ = nullptr;
 }
 
 void TListView::paintEvent(QPaintEvent* event) {

@@ -77,6 +77,9 @@ class TListView : public QListView, private TListItemsWatch {
   // The list of this window that a drag's payload names; nullptr for drags
   // from anything else, other programs included.
   QObject* DragSource(const QMimeData* payload) const;
+  // The payload of the drag over the list while DragOver or DragDrop is
+  // told of it; nullptr otherwise.
+  const QMimeData* DragData() const { return drag_data_; }
 
   // A row as a list widget hands it out, so that code written against one
   // (item(row)->setSelected(true)) reads the same.
@@ -144,6 +147,7 @@ class TListView : public QListView, private TListItemsWatch {
   QIcon TileIcon(int index) const;
   void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
   bool AskDragOver(QDropEvent* event);
+  static void AcceptAsCopy(QDropEvent* event);
   void SetDropTarget(int row);
   void StartDrag();
   QPoint CellPosition(int cell) const;
@@ -171,6 +175,7 @@ class TListView : public QListView, private TListItemsWatch {
   bool deleting_ = false;
   QPoint press_pos_;
   int drop_target_ = -1;
+  const QMimeData* drag_data_ = nullptr;
   bool batch_ = false;
 };
 
