@@ -118,6 +118,8 @@ TEST_F(PreviewTest, EachSelectionChangeDecodesOnlyThePictureItShows) {
   } cases[] = {
       {"click a lower item", {2}, Act::Click, 0, 0, {0}},
       {"click a higher item", {0}, Act::Click, 2, 2, {2}},
+      {"click the middle item of three selected", {0, 2, 4}, Act::Click, 2, 2, {2}},
+      {"click the lowest item of three selected", {4, 0, 2}, Act::Click, 0, 0, {0}},
       {"left arrow", {2}, Act::Left, -1, 1, {1}},
       {"right arrow", {0}, Act::Right, -1, 1, {1}},
       {"ctrl+click to add", {0}, Act::CtrlClick, 2, 2, {2}},

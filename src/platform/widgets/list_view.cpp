@@ -338,7 +338,23 @@ void TListView::doItemsLayout() {
   }
 }
 
+// Only a click on the item that was already the one selected opens its
+// caption for editing, as in a desktop's file lists; a click on an item of
+// several selected chooses it alone.
+bool TListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (trigger == SelectedClicked && pressed_selected_ != PressedSelected::kAlone) return false;
+  return QListView::edit(index, trigger, event);
+}
+
 void TListView::mousePressEvent(QMouseEvent* event) {
+  pressed_ = indexAt(event->position().toPoint());
+  const QItemSelection selection = selectionModel()->selection();
+  if (!pressed_.isValid() || !selection.contains(pressed_))
+    pressed_selected_ = PressedSelected::kNo;
+  else if (selection.size() == 1 && selection.first().height() == 1)
+    pressed_selected_ = PressedSelected::kAlone;
+  else
+    pressed_selected_ = PressedSelected::kWithOthers;
   QListView::mousePressEvent(event);
   QPoint pos = event->position().toPoint();
   QModelIndex index = indexAt(pos);
@@ -369,11 +385,26 @@ void TListView::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
+// The press left a selection of several alone, so that it could be dragged;
+// a release on the same item, with no drag in between, chooses that item.
 void TListView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool on_item = press_ == Press::kItem || press_ == Press::kDragCandidate;
+  const bool modified = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  if (on_item && pressed_selected_ == PressedSelected::kWithOthers && !modified &&
+      event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == pressed_)
+    ChooseAlone(pressed_);
   QListView::mouseReleaseEvent(event);
   bool click = press_ != Press::kNone && event->button() == Qt::LeftButton;
   press_ = Press::kNone;
   if (click) emit Click();
+}
+
+// Told as two changes, as a desktop list tells it: every item let go, then
+// the one clicked chosen. The last event is then about the item the user
+// went to, which a single change would not name, as it stays selected.
+void TListView::ChooseAlone(const QModelIndex& index) {
+  selectionModel()->clearSelection();
+  selectionModel()->select(index, QItemSelectionModel::Select);
 }
 
 QMimeData* TListView::DragPayload() const {

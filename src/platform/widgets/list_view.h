@@ -98,6 +98,7 @@ class TListView : public QListView, private TListItemsWatch {
   };
   Row item(int row) const { return Row(*this, row); }
   QRect visualItemRect(const Row& row) const;
+  using QListView::edit;
   void editItem(const Row& row) { edit(model()->index(row.row(), 0)); }
 
   // Lays the items out in their own grid cells, holes included.
@@ -117,6 +118,7 @@ class TListView : public QListView, private TListItemsWatch {
   void DragDrop(QObject* source, QPoint pos);
 
  protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -152,6 +154,7 @@ class TListView : public QListView, private TListItemsWatch {
   void StartDrag();
   QPoint CellPosition(int cell) const;
   void DrawEmptyFocusMark();
+  void ChooseAlone(const QModelIndex& index);
 
   // What the left button pressed last, until it is released.
   enum class Press {
@@ -174,6 +177,10 @@ class TListView : public QListView, private TListItemsWatch {
   Press press_ = Press::kNone;
   bool deleting_ = false;
   QPoint press_pos_;
+  // How the item the left button pressed was selected as it went down.
+  enum class PressedSelected { kNo, kAlone, kWithOthers };
+  PressedSelected pressed_selected_ = PressedSelected::kNo;
+  QPersistentModelIndex pressed_;
   int drop_target_ = -1;
   const QMimeData* drag_data_ = nullptr;
   bool batch_ = false;

@@ -68,6 +68,13 @@ class ListViewTest : public ::testing::Test {
     QTest::mouseClick(list_->viewport(), button, modifiers, at);
   }
 
+  // An editor open on a caption, after any click has had time to open one.
+  bool Editing() const {
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    auto* editor = list_->viewport()->findChild<QLineEdit*>();
+    return editor && editor->isVisible();
+  }
+
   std::unique_ptr<TListView> list_;
   QStringList log_;
 };
@@ -176,6 +183,73 @@ TEST_F(ListViewTest, EditingACaptionInPlaceChangesOnlyTheCaption) {
   EXPECT_EQ(item.image_index, 2);
   EXPECT_EQ(item.sub_items, std::vector<std::string>{"sub"});
   EXPECT_EQ(list_->item(2)->text(), "renamed");
+}
+
+// A click on one item of several selected leaves it the only one selected,
+// on the release, so that the press may still start a drag of them all; it
+// edits nothing. All are let go, then the item clicked is chosen, so that
+// the last event names it.
+TEST_F(ListViewTest, AClickOnAnItemOfASelectionSelectsItAloneOnTheRelease) {
+  for (bool drags : {false, true}) {
+    SCOPED_TRACE(drags ? "a list that drags" : "a list that does not drag");
+    list_->SetAutoDrag(drags);
+    list_->SelectAllItems();
+    log_.clear();
+    QTest::mousePress(list_->viewport(), Qt::LeftButton, {}, Center(3));
+    EXPECT_TRUE(log_.isEmpty()) << log_.join(' ').toStdString();
+    QTest::mouseRelease(list_->viewport(), Qt::LeftButton, {}, Center(3));
+    EXPECT_EQ(log_,
+              (QStringList{"-0", "-1", "-2", "-3", "-4", "-5", "done", "+3", "done", "click"}));
+    EXPECT_EQ(list_->SelectedIndices(), std::vector<int>{3});
+    EXPECT_FALSE(Editing());
+  }
+}
+
+// Moving a press on an item of several selected drags them all, as it is.
+TEST_F(ListViewTest, APressOnAnItemOfASelectionStillDragsThemAll) {
+  list_->SetAutoDrag(true);
+  list_->SelectAllItems();
+  log_.clear();
+  // The drag starts as the click is told.
+  std::vector<int> dragged;
+  QObject::connect(list_.get(), &TListView::Click, [&] { dragged = list_->SelectedIndices(); });
+  const QPoint from = Center(3), to = from + QPoint(30, 0);
+  QTest::mousePress(list_->viewport(), Qt::LeftButton, {}, from);
+  QMouseEvent moved(QEvent::MouseMove, QPointF(to), list_->viewport()->mapToGlobal(QPointF(to)),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list_->viewport(), &moved);
+  EXPECT_EQ(dragged, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(log_, QStringList{"click"});
+  EXPECT_EQ(list_->SelectedIndices(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_FALSE(Editing());
+  // The drag takes the release on a real screen; here it is sent to end the
+  // press.
+  QTest::mouseRelease(list_->viewport(), Qt::LeftButton, {}, to);
+}
+
+// The caption opens for editing on F2, or on a click on the item that was
+// already the only one selected; never on the click that selects it, nor on
+// a double-click.
+TEST_F(ListViewTest, ACaptionIsEditedOnF2OrOnALaterClickOnTheOnlySelectedItem) {
+  auto close_editor = [this] {
+    auto* editor = list_->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_FALSE(Editing());
+  };
+  Click(Center(2));
+  EXPECT_FALSE(Editing()) << "the click that selects the item";
+  QTest::mouseDClick(list_->viewport(), Qt::LeftButton, {}, Center(2));
+  EXPECT_FALSE(Editing()) << "a double-click on it";
+  Click(Center(2));
+  EXPECT_TRUE(Editing()) << "a later click on it";
+  close_editor();
+  Click(Center(4), Qt::ControlModifier);
+  Click(Center(4));
+  EXPECT_FALSE(Editing()) << "a click that leaves it alone of two";
+  EXPECT_EQ(list_->SelectedIndices(), std::vector<int>{4});
+  QTest::keyClick(list_.get(), Qt::Key_F2);
+  EXPECT_TRUE(Editing()) << "F2";
 }
 
 // An empty list shows a mark where its first item would come, only while it
