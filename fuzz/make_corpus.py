@@ -4,12 +4,14 @@
 Each is a small public-domain test picture from the test data beside the
 repository, changed to reach what neither the test data nor a short fuzz
 run does: Exif orientations on colour, CMYK without the Adobe marker, a
-progressive file with more scans than its size allows, an empty file. They
+progressive file with more scans than its size allows, an empty file;
+palettes of no entries and of 257, image data that ends the file. They
 go into fuzz/corpus/TARGET/ under names that say what they reach, beside
 the inputs that fuzzing found and `-merge=1` kept. Run it from anywhere.
 """
 import pathlib
 import struct
+import zlib
 
 REPO = pathlib.Path(__file__).resolve().parent.parent
 SUITE = REPO.parent / "shared/testdata/jpeg/jpegsuite"
@@ -74,8 +76,34 @@ def jpeg_inputs():
     return out
 
 
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def png(*chunks):
+    return b"\x89PNG\r\n\x1a\n" + b"".join(chunks)
+
+
+def header(width, height, depth, colour):
+    return chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0))
+
+
+def png_inputs():
+    rows = zlib.compress(b"\0\1\2\0\3\4")
+    end = chunk(b"IEND", b"")
+    return {
+        "palette-of-no-entries.png": png(header(2, 2, 8, 3), chunk(b"PLTE", b""),
+                                         chunk(b"IDAT", rows), end),
+        "palette-of-257-entries.png": png(header(2, 2, 8, 3), chunk(b"PLTE", bytes(771)),
+                                          chunk(b"IDAT", rows), end),
+        # Too little data for 1000 x 1000 rows, and nothing after it to walk.
+        "image-data-ends-the-file.png": png(header(1000, 1000, 8, 0), chunk(b"IDAT", rows)),
+    }
+
+
 def main():
-    for target, inputs in {"jpeg": jpeg_inputs()}.items():
+    for target, inputs in {"jpeg": jpeg_inputs(), "png": png_inputs()}.items():
         folder = OUT / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in inputs.items():
