@@ -103,7 +103,8 @@ def png_inputs():
 
 
 def main():
-    for target, inputs in {"jpeg": jpeg_inputs(), "png": png_inputs()}.items():
+    every = {"jpeg": jpeg_inputs(), "png": png_inputs(), "bmp": {"empty": b""}}
+    for target, inputs in every.items():
         folder = OUT / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in inputs.items():
