@@ -1,5 +1,6 @@
 // Decodes arbitrary bytes as a JPEG file, whole and sampled for a tile (see
-// decode_harness.h), and reads its Exif orientation.
+// decode_harness.h), and reads its Exif orientation and its size from the
+// header alone.
 #include <cstdint>
 
 #include "decode_harness.h"
@@ -23,6 +24,12 @@ void CheckFormat(const pp::TBitmap& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int orientation = pp::ReadExifOrientation(data, size);
   Check(orientation >= 1 && orientation <= 8);
-  pp::fuzz::DecodeBothWays<pp::JpegDecoder>(data, size, CheckFormat);
+  // The size the header alone tells, turned as the Exif says, is the picture's.
+  pp::fuzz::DecodeBothWays<pp::JpegDecoder>(data, size, [&](const pp::TBitmap& b) {
+    CheckFormat(b);
+    pp::MemorySource in(data, size);
+    const pp::Size shown = pp::ReadJpegSize(in);
+    Check(shown.width == b.Width() && shown.height == b.Height());
+  });
   return 0;
 }

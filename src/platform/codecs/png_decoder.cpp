@@ -244,6 +244,8 @@ int64_t PngDecoder::Work(const uint8_t* head, size_t ready, uint64_t) {
     return 0;
   static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
   const int64_t width = png::ReadBe32(head + 16), height = png::ReadBe32(head + 20);
+  // The decode refuses such a side at once; the product of two would overflow.
+  if (width > png::Sizes::kMaxSide || height > png::Sizes::kMaxSide) return 0;
   const int depth = head[24], colour_type = head[25];
   const int channels = colour_type < 7 ? kChannels[colour_type] : 0;
   const int64_t row_bytes = 1 + (width * channels * depth + 7) / 8;

@@ -2,7 +2,8 @@
 // picture in one block from the decoder's store, within what a picture at
 // the pixel cap with the same sampling needs; the estimate that the pass's
 // memory bound is built on; the scan budget, counted before any scan is
-// decoded and in rows of blocks walked, not pixels shown.
+// decoded and in rows of blocks walked, not pixels shown; the work told from
+// a file's first bytes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -77,6 +78,41 @@ TEST(JpegCosts, AMultiScanPictureHoldsItsCoefficientsInOneBlockThatGoesBack) {
             test::JpegError(JERR_BAD_PROGRESSION));
   EXPECT_EQ(blocks.taken.size(), 2u);
   EXPECT_TRUE(blocks.out.empty());
+}
+
+// A store with no room for the coefficients refuses the picture as libjpeg
+// refuses what it cannot allocate, and the decoder is fit for the next one.
+TEST(JpegCosts, AStoreWithNoRoomRefusesAMultiScanPicture) {
+  class NoRoom final : public BlockStore {
+   public:
+    void* Take(size_t) override { return nullptr; }
+    void Give(void*, size_t) override { ADD_FAILURE() << "a block that was not handed out"; }
+  } no_room;
+  JpegDecoder decoder;
+  decoder.SetBlockStore(no_room);
+  TBitmap bitmap;
+  EXPECT_EQ(DecodeWith(decoder, test::ProgressiveJpegOfEmptyScans(100, 60, k420, 3), bitmap),
+            test::JpegError(JERR_OUT_OF_MEMORY));
+  EXPECT_TRUE(bitmap.Empty());
+  EXPECT_EQ(DecodeWith(decoder, corpus::PhotoJpeg({.width = 64, .height = 48}), bitmap),
+            test::kNoError);
+  EXPECT_EQ(bitmap.Width(), 64);
+}
+
+// The work told from a file's first bytes: the pixels of a single scan, a
+// third more for each scan of a multi-scan file, and at least ten scans'
+// worth when the bytes at hand end before the file does.
+TEST(JpegCosts, TheWorkCountsTheScansOfWhatIsAtHand) {
+  const Bytes baseline = corpus::PhotoJpeg({.width = 64, .height = 48});
+  const Bytes progressive = test::ProgressiveJpegOfEmptyScans(96, 60, kGray, 2);
+  const int64_t pixels = 96 * 60;
+  JpegDecoder decoder;
+  EXPECT_EQ(decoder.Work(baseline.data(), baseline.size(), baseline.size()), 64 * 48);
+  EXPECT_EQ(decoder.Work(progressive.data(), progressive.size(), progressive.size()),
+            pixels + pixels * 3 / 3);
+  EXPECT_EQ(decoder.Work(progressive.data(), progressive.size(), 100 * progressive.size()),
+            pixels + pixels * 10 / 3);
+  EXPECT_EQ(decoder.Work(progressive.data(), 1, progressive.size()), 0);
 }
 
 // A picture at the pixel cap decodes, however it is sampled (four full-size

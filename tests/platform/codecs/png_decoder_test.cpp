@@ -459,5 +459,28 @@ TEST(PngDecoderTest, EveryRowFilterAgainstTheRowAbove) {
   }
 }
 
+// The work told from a header orders the pass's decodes: ten times the
+// inflated bytes; nothing for a header the decode refuses at once, whose
+// sides up to 2^32 - 1 at any depth would overflow the product.
+TEST(PngDecoderTest, WorkIsToldFromTheHeaderAndNothingForSidesPastTheLimit) {
+  struct Case {
+    const char* what;
+    Bytes head;
+    int64_t work;
+  };
+  const Case cases[] = {
+      {"grey 2 x 2", Png().Header(2, 2, 8, 0).bytes, 10 * 3 * 2},
+      {"RGBA 65535 x 65535 at 16 bits", Png().Header(65535, 65535, 16, 6).bytes,
+       int64_t{10} * (1 + 65535 * 8) * 65535},
+      {"width 2^32 - 1", Png().Header(0xFFFFFFFFu, 2, 8, 0).bytes, 0},
+      {"both sides past the limit at depth 255",
+       Png().Header(0xFFFFFFFFu, 0xFF00FFFFu, 255, 0).bytes, 0},
+      {"first chunk not the header", Png().Chunk("gAMA", Bytes(13)).bytes, 0},
+  };
+  PngDecoder decoder;
+  for (const Case& c : cases)
+    EXPECT_EQ(decoder.Work(c.head.data(), c.head.size(), c.head.size()), c.work) << c.what;
+}
+
 }  // namespace
 }  // namespace pp
