@@ -8,9 +8,11 @@ progressive file with more scans than its size allows, an empty file;
 palettes of no entries and of 257, image data that ends the file. They
 go into fuzz/corpus/TARGET/ under names that say what they reach, beside
 the inputs that fuzzing found and `-merge=1` kept. Run it from anywhere.
+`--large FOLDER` writes the inputs too large to commit into FOLDER/TARGET/.
 """
 import pathlib
 import struct
+import sys
 import zlib
 
 REPO = pathlib.Path(__file__).resolve().parent.parent
@@ -102,13 +104,50 @@ def png_inputs():
     }
 
 
+def stored(data):
+    """A zlib stream of data in stored blocks: as long inflated as deflated."""
+    blocks = b""
+    for at in range(0, len(data), 65535):
+        piece = data[at:at + 65535]
+        last = 1 if at + 65535 >= len(data) else 0
+        blocks += bytes([last]) + struct.pack("<HH", len(piece), len(piece) ^ 0xFFFF) + piece
+    return b"\x78\x01" + blocks + struct.pack(">I", zlib.adler32(data))
+
+
+def large_png_inputs():
+    """Chunks over a mebibyte, which are checked and inflated piece by piece.
+
+    Too large for the committed corpus and past the fuzzer's input size, so
+    fuzz/coverage writes them afresh for its replay."""
+    rows = zlib.compress(b"\0\1\2\0\3\4")
+    end = chunk(b"IEND", b"")
+    text = chunk(b"tEXt", b"Comment\0" + bytes(1_100_000))
+    # 1040 rows of 1024 grey pixels and their filter bytes: image data just
+    # over a mebibyte in one chunk.
+    image = chunk(b"IDAT", stored(bytes(1025 * 1040)))
+    bad_sum = text[:-4] + bytes(4)
+    return {
+        "long-ancillary-chunk.png": png(header(2, 2, 8, 0), text, chunk(b"IDAT", rows), end),
+        "long-image-data.png": png(header(1024, 1040, 8, 0), image, end),
+        "long-chunk-with-a-wrong-checksum.png": png(header(2, 2, 8, 0), bad_sum, end),
+        "long-chunk-cut-short.png": png(header(1024, 1040, 8, 0), image[:700_000]),
+        "long-image-data-cut-before-its-checksum.png": png(header(1024, 1040, 8, 0), image[:-4]),
+    }
+
+
+def write(folder, inputs):
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, data in inputs.items():
+        (folder / name).write_bytes(data)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--large":
+        write(pathlib.Path(sys.argv[2]) / "png", large_png_inputs())
+        return
     every = {"jpeg": jpeg_inputs(), "png": png_inputs(), "bmp": {"empty": b""}}
     for target, inputs in every.items():
-        folder = OUT / target
-        folder.mkdir(parents=True, exist_ok=True)
-        for name, data in inputs.items():
-            (folder / name).write_bytes(data)
+        write(OUT / target, inputs)
 
 
 if __name__ == "__main__":

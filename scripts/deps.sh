@@ -47,5 +47,6 @@ TEST_PACKAGES=(libgtest-dev libpng-dev desktop-file-utils clang-format appstream
 TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8)
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 FUZZ_PACKAGES=(clang libclang-rt-dev ninja-build cmake libjpeg62-turbo-dev zlib1g-dev)
-# fuzz/coverage: the fuzz packages and llvm-profdata and llvm-cov.
-COVERAGE_PACKAGES=("${FUZZ_PACKAGES[@]}" llvm)
+# fuzz/coverage: the fuzz packages, llvm-profdata and llvm-cov, and Python for
+# the inputs it writes.
+COVERAGE_PACKAGES=("${FUZZ_PACKAGES[@]}" llvm python3)
