@@ -3,6 +3,7 @@
 
 #include "app/event_table.h"
 #include "app/form1.h"
+#include "platform/files/file_paths.h"
 #include "thumbs/preview_placement.h"
 
 namespace pp {
@@ -121,7 +122,7 @@ void TForm1::ShowPreview(const std::string& path) {
   Image1->SetAutoSize(place.fits);
   Image1->SetStretch(true);
   Image1->setGeometry(place.left, place.top, place.width, place.height);
-  Image1->setAccessibleName(QString::fromStdString(path.substr(path.rfind('/') + 1)));
+  Image1->setAccessibleName(QString::fromStdString(FileNameOf(path)));
   FPreviewShown = path;
   Image1->show();
 }

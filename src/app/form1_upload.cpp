@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/window_guards.h"
 #include "catalogue/picture_kinds.h"
+#include "platform/files/file_paths.h"
 #include "platform/widgets/file_payload.h"
 #include "upload/move_items.h"
 
@@ -19,8 +20,6 @@ bool IsPictureFile(const std::string& path) {
   return PictureKindOf(path).has_value() &&
          std::filesystem::is_regular_file(std::filesystem::path(path), error);
 }
-
-std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 }  // namespace
 
@@ -95,7 +94,7 @@ void TForm1::AppendDroppedFiles(const std::vector<std::string>& paths) {
   RunPass(paths, [&](int index, const TThumbnailRef& thumbnail) {
     const std::string& path = paths[size_t(index)];
     const int image = ImageList1->Add(thumbnail);
-    ListView2->AppendItem({FileName(path), image, {}, path, thumbnail});
+    ListView2->AppendItem({FileNameOf(path), image, {}, path, thumbnail});
     FProgressBar->setValue(index);
     return true;
   });

@@ -6,6 +6,7 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "platform/files/file_paths.h"
 
 namespace pp {
 
@@ -27,7 +28,7 @@ void SelectAtStart(TForm1& form, const QString& file) {
   TListView& list = *form.ListView1;
   for (int row = 0; row < list.count(); ++row) {
     const std::string& path = list.Item(row).path;
-    if (path.substr(path.rfind('/') + 1) != name) continue;
+    if (FileNameOf(path) != name) continue;
     const QModelIndex index = list.model()->index(row, 0);
     list.setCurrentIndex(index);
     list.scrollTo(index);

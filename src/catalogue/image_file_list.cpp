@@ -42,10 +42,6 @@ void TImageFileList::FolderRenamed(const std::string& from, const std::string& t
 const std::string& TImageFileList::CurrentPath() const { return At(FCurrent); }
 const std::string& TImageFileList::Path(int index) const { return At(index); }
 
-std::string TImageFileList::CurrentFileName() const {
-  const std::string& path = CurrentPath();
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string TImageFileList::CurrentFileName() const { return FileNameOf(CurrentPath()); }
 
 }  // namespace pp

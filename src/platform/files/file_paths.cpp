@@ -37,4 +37,9 @@ std::vector<std::string> EachOnce(const std::vector<std::string>& paths) {
   return once;
 }
 
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace pp

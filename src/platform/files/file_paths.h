@@ -19,6 +19,9 @@ bool LiesUnder(const std::string& path, const std::string& folder);
 std::optional<std::string> PathAfterRename(const std::string& path, const std::string& from,
                                            const std::string& to);
 
+// The last part of path, after its last "/"; path itself when it has none.
+std::string FileNameOf(const std::string& path);
+
 // Each path once, at the place where it first comes.
 std::vector<std::string> EachOnce(const std::vector<std::string>& paths);
 
