@@ -735,6 +735,7 @@ void ComparePreview(const fs::path& home) {
   window.Pick("photos");
   PassDecode pass;
   WholeClick whole;
+  PreviewDecode decode_only;
   const struct {
     const char* what;
     int from, to;
@@ -742,13 +743,16 @@ void ComparePreview(const fs::path& home) {
   } clicks[] = {{"4000x3000 JPEG", 0, 1, true}, {"progressive 4000x3000 JPEG", 6, 7, false}};
   for (const auto& c : clicks) {
     const std::string path = window.Path(c.to);
-    const std::vector<Cost> m = Turns({[&] { return window.Click(c.from, c.to); },
-                                       [&] { return pass(path); }, [&] { return whole(path); }});
+    const std::vector<Cost> m =
+        Turns({[&] { return window.Click(c.from, c.to); }, [&] { return pass(path); },
+               [&] { return whole(path); }, [&] { return decode_only(path); }});
     std::printf(
         "click from one %s to another, to painted: %.1f ms of processor time (%.1f ms wall); "
         "the pass's sampled decode of it %.1f ms (%.1f ms); the click that decoded it whole "
         "%.1f ms (%.1f ms)\n",
         c.what, m[0].cpu_ms, m[0].wall_ms, m[1].cpu_ms, m[1].wall_ms, m[2].cpu_ms, m[2].wall_ms);
+    std::printf("the preview's decode alone %.1f ms; ratio to the pass's decode %.2f\n",
+                m[3].cpu_ms, m[3].cpu_ms / m[1].cpu_ms);
     std::printf("ratio click/pass decode, %s: %.2f%s\n", c.what, m[0].cpu_ms / m[1].cpu_ms,
                 c.target ? " (target <= 1.20)" : "");
     std::printf("ratio click/whole-decode click, %s: %.2f%s\n", c.what, m[0].cpu_ms / m[2].cpu_ms,
