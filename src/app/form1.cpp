@@ -6,6 +6,7 @@
 #include "app/error_box.h"
 #include "app/event_table.h"
 #include "app/window_guards.h"
+#include "platform/widgets/progress_bar.h"
 
 namespace pp {
 
@@ -185,7 +186,7 @@ void TForm1::FormCreate(QObject*) {
   ImageList1->Clear();
   ImageFiles = new TImageFileList;
   ImageFiles->Clear();
-  FProgressBar = new QProgressBar(StatusBar1);
+  FProgressBar = new TProgressBar(StatusBar1);
   FProgressBar->setTextVisible(false);
   FProgressBar->hide();
   FProgressBar->setGeometry(StatusBar1->width() - 200, 2, 200, StatusBar1->height() - 4);

@@ -63,6 +63,7 @@ void TForm1::ShellTreeView1Change(QObject*) {
 void TForm1::BuildThumbnails() {
   FState = TFormState::kReadingFolder;
   ListView1->ClearItems();
+  ListView1->Items().Reserve(ImageFiles->Count());
   ImageList1->Clear();
   FProgressBar->setRange(0, ImageFiles->Count());
   FProgressBar->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class TListItems {
   void Append(TListItem item);
   // Appends the items in their order, as one change.
   void Append(std::vector<TListItem> items);
+  // Room for `more` items to come, so that appending them one by one never
+  // moves the ones before.
+  void Reserve(int more) { items_.reserve(items_.size() + size_t(std::max(more, 0))); }
   // Deletes the items at the given indices, in any order, each once however
   // often named; the others keep their order.
   void Delete(std::vector<int> indices);
