@@ -124,7 +124,8 @@ class TForm1 : public QWidget {
   void ConnectKeys();
   void CloseIfAsked();
   // Runs a thumbnail pass over paths, as the window runs it, handing each
-  // finished file to on_file.
+  // finished file to on_file; the window reads, and the progress bar counts
+  // the files, until it ends.
   void RunPass(const std::vector<std::string>& paths, const TPassRunner::FileHandler& on_file);
   void AppendDroppedFiles(const std::vector<std::string>& paths);
   // The files another program's drag offers, when each is a picture file of

@@ -65,14 +65,8 @@ void TForm1::BuildThumbnails() {
   ListView1->ClearItems();
   ListView1->Items().Reserve(ImageFiles->Count());
   ImageList1->Clear();
-  FProgressBar->setRange(0, ImageFiles->Count());
-  FProgressBar->show();
   ListView1->BeginUpdate();
-  AtExit end([this] {
-    ListView1->EndUpdate();
-    FProgressBar->hide();
-    FState = TFormState::kIdle;
-  });
+  AtExit end([this] { ListView1->EndUpdate(); });
   // The catalogue's current entry is the file being worked on, the failing
   // one included.
   int reached = 0;
@@ -82,7 +76,6 @@ void TForm1::BuildThumbnails() {
       const int image = ImageList1->Add(thumbnail);
       ListView1->AppendItem(
           {ImageFiles->CurrentFileName(), image, {}, ImageFiles->CurrentPath(), thumbnail});
-      FProgressBar->setValue(index);
       reached = index + 1;
       return true;
     });
@@ -92,8 +85,18 @@ void TForm1::BuildThumbnails() {
   }
 }
 
+// Whatever the pass reads (a folder, files dropped in), the window is busy
+// reading until it ends, failures included: no other pass starts, a close
+// stops this one, and the progress bar counts each file once it is taken.
 void TForm1::RunPass(const std::vector<std::string>& paths,
                      const TPassRunner::FileHandler& on_file) {
+  FState = TFormState::kReadingFolder;
+  FProgressBar->setRange(0, int(paths.size()));
+  FProgressBar->show();
+  AtExit idle([this] {
+    FProgressBar->hide();
+    FState = TFormState::kIdle;
+  });
   TThumbnailPass::Options options;
   // Tiles are drawn for the screen the window is on now, at its own
   // resolution; they keep it if the window moves on.
@@ -101,7 +104,12 @@ void TForm1::RunPass(const std::vector<std::string>& paths,
   options.kept = FKeptPictures.get();
   options.stop_probe = pass_row_watch;
   auto keeping = std::make_shared<KeepingPass>(options, FKeptPictures);
-  FPassRunner.Run(std::shared_ptr<TThumbnailPass>(keeping, &keeping->pass), paths, on_file);
+  FPassRunner.Run(std::shared_ptr<TThumbnailPass>(keeping, &keeping->pass), paths,
+                  [&](int index, const TThumbnailRef& thumbnail) {
+                    if (!on_file(index, thumbnail)) return false;
+                    FProgressBar->setValue(index);
+                    return true;
+                  });
 }
 
 }  // namespace pp

@@ -81,21 +81,10 @@ void TForm1::AppendDroppedFiles(const std::vector<std::string>& paths) {
   // Busy as during a folder's pass: the tree cannot start another pass, and
   // a close stops this one.
   TBusyWindow busy(*this);
-  FState = TFormState::kReadingFolder;
-  FProgressBar->setRange(0, int(paths.size()));
-  FProgressBar->show();
-  struct Idle {
-    TForm1& form;
-    ~Idle() {
-      form.FProgressBar->hide();
-      form.FState = TFormState::kIdle;
-    }
-  } idle{*this};
   RunPass(paths, [&](int index, const TThumbnailRef& thumbnail) {
     const std::string& path = paths[size_t(index)];
     const int image = ImageList1->Add(thumbnail);
     ListView2->AppendItem({FileNameOf(path), image, {}, path, thumbnail});
-    FProgressBar->setValue(index);
     return true;
   });
 }
