@@ -32,7 +32,7 @@ class TPreviewRunner {
   TPreviewRunner(const TPreviewRunner&) = delete;
   TPreviewRunner& operator=(const TPreviewRunner&) = delete;
 
-  // Runs decode, which must raise the signal it is given at each row, and
+  // Runs decode, which must ask the signal it is given at each row, and
   // returns once it has ended. With handle_events, on a thread of its own
   // while the calling thread's events run; without, on the calling thread,
   // as nothing else can come in meanwhile. Its failure is thrown again,
