@@ -619,15 +619,28 @@ void ShowFirstPhoto(Window& window) {
   if (!form.isActiveWindow()) std::fprintf(stderr, "the window did not become active\n");
 }
 
-// What one preview of a photo costs in this window, to the screen.
-double OnePreviewMs(Window& window, const std::string& path) {
-  std::vector<double> times;
-  for (int i = 0; i < 5; ++i)
-    times.push_back(Measure([&] {
-                      window.Form().ShowPreview(path);
-                      window.Form().Image1->repaint();
-                    }).wall_ms);
-  return bench::Median(times);
+// What one preview of a photo costs in this window, to the screen: decoded
+// at once, as outside the event loop, and as inside it, on the preview's own
+// thread while the window runs its events (A B A B, medians).
+std::pair<double, double> OnePreviewMs(Window& window, const std::string& path) {
+  auto once = [&] {
+    return Measure([&] {
+             window.Form().ShowPreview(path);
+             window.Form().Image1->repaint();
+           })
+        .wall_ms;
+  };
+  std::vector<double> at_once, in_loop;
+  for (int i = 0; i < 5; ++i) {
+    at_once.push_back(once());
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      in_loop.push_back(once());
+      loop.quit();
+    });
+    loop.exec();
+  }
+  return {bench::Median(at_once), bench::Median(in_loop)};
 }
 
 // The right arrow held for 5 s over 200 photos, as a user holds it.
@@ -671,14 +684,14 @@ void MeasureHeldKey(const fs::path& home) {
   std::printf("decodes: %d while held, %d after the release; ended on photo %d\n", while_held,
               after, ended);
   const double final_decode = probe.decodes.empty() ? 0 : probe.decodes.back().at;
-  const double one = OnePreviewMs(window, ended_path);
+  const auto [one, one_in_loop] = OnePreviewMs(window, ended_path);
   if (shown < 0) {
     std::printf("the preview does not show the photo the selection ended on\n");
   } else {
     std::printf(
         "its preview painted %.0f ms after the release, its decode begun at %.0f ms; one "
-        "preview %.0f ms\n",
-        shown - up, final_decode - up, one);
+        "preview %.0f ms (%.0f ms inside the event loop)\n",
+        shown - up, final_decode - up, one, one_in_loop);
     std::printf("ratio release-to-preview/one preview: %.2f (target <= 1)\n", (shown - up) / one);
   }
 }

@@ -53,6 +53,8 @@ TForm1::TForm1(QWidget* parent, const QString& desktop_dir, const QString& home_
 TForm1::~TForm1() {
   // No event may reach a handler once the objects it uses are freed.
   FState = TFormState::kClosing;
+  // The preview's thread writes buffers FormDestroy frees.
+  FPreviewRunner.Finish();
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   RunHandler([this] { FormDestroy(this); });
 }
@@ -142,7 +144,11 @@ void TForm1::CreateButtons() {
 }
 
 void TForm1::ConnectEvents() {
-  connect(ShellTreeView1, &TShellTreeView::Change, this, [this] { ChangeFolder(); });
+  connect(ShellTreeView1, &TShellTreeView::Change, this, [this] {
+    // The picture a preview decode under way is for leaves with its folder.
+    FPreviewRunner.Stop();
+    ChangeFolder();
+  });
   connect(ShellTreeView1, &TShellTreeView::Renamed, this,
           Handler<const QString&, const QString&>([this](const QString& from, const QString& to) {
             ShellTreeView1Renamed(ShellTreeView1, from, to);
@@ -221,10 +227,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // A thumbnail pass runs the event loop inside a handler that holds the
   // window's objects; closing then would pull them from under it. The pass
   // ends at once instead, and the window closes after the handler, once the
-  // box showing its failure, if any, has been dismissed.
-  if (FState == TFormState::kReadingFolder || FFolderChanges > 0) {
+  // box showing its failure, if any, has been dismissed. A preview decode
+  // is abandoned likewise, and the window closes once its handler returns.
+  if (FState == TFormState::kReadingFolder || FFolderChanges > 0 || FPreviewRunner.Running()) {
     FCloseAsked = true;
     FPassRunner.Stop();
+    FPreviewRunner.Stop();
     event->ignore();
     return;
   }

@@ -16,6 +16,7 @@
 
 #include "app/form2.h"
 #include "app/pass_runner.h"
+#include "app/preview_runner.h"
 #include "catalogue/image_file_list.h"
 #include "catalogue/picture_decoders.h"
 #include "platform/graphics/bitmap.h"
@@ -92,9 +93,10 @@ class TForm1 : public QWidget {
   // thumbnail pass as a folder's are; a close asked for meanwhile is
   // handled as during a folder's pass.
   void AddDroppedFiles(const std::vector<std::string>& paths);
-  // Decodes what the preview paints of the picture at path into
-  // FPreviewSource; gives the upright picture's size.
-  Size LoadPreview(const std::string& path);
+  // Decodes the picture at path for the preview and shows it. Inside the
+  // event loop the decode runs on a thread of its own while the window
+  // handles its events, and a newer selection, a folder change or a close
+  // abandons it; outside, it is done before this returns.
   void ShowPreview(const std::string& path);
   // Shows the picture that the last selection event of a change asked for,
   // once the input queued behind the change has been delivered.
@@ -114,6 +116,8 @@ class TForm1 : public QWidget {
   std::string TakeAskedPreview();
   void DeferAskedPreview(unsigned change);
   void ResamplePreview();
+  TPreviewRunner::TEnd ShowOnePreview(const std::string& path);
+  StretchSize PreviewStretchHere() const;
   void CreateControls();
   void CreateScrollBox();
   void CreateLists();
@@ -153,6 +157,12 @@ class TForm1 : public QWidget {
   // Selection changes that asked for a picture so far: a deferred preview
   // that a later change superseded does nothing.
   unsigned FPreviewChanges = 0;
+  // The latest change's turn came while a decode it abandoned was still
+  // ending: the decode's handler takes FPreviewAsked up once it has.
+  bool FPreviewDue = false;
+  // Decodes the preview; FPreviewSource, FPreviewDecoders and FPreviewBlocks
+  // are its thread's while it runs one.
+  TPreviewRunner FPreviewRunner;
   // The file Image1 shows, decoded again should it need other pixels.
   std::string FPreviewShown;
   TFormState FState = TFormState::kCreating;
@@ -178,6 +188,12 @@ extern bool ListClicked;
 // reads it: tests hold the preview to the files it shows. An empty function
 // stops watching.
 void WatchPreviewDecodes(std::function<void(const std::string& path)> watch);
+
+// Told of every row the preview's decoder begins, on the thread that
+// decodes, and whether its decode had been abandoned by then (see
+// StopSignal::probe): tests hold a decode at a row while the window goes on.
+// An empty function stops watching.
+void WatchPreviewRows(std::function<void(bool abandoned)> watch);
 
 // Told, for the passes started from now on, of every row a decoder of the
 // pass begins, on the thread that decodes (see TThumbnailPass's

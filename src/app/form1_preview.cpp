@@ -11,11 +11,16 @@ namespace pp {
 namespace {
 
 std::function<void(const std::string&)> preview_decode_watch;
+std::function<void(bool)> preview_row_watch;
 
 }  // namespace
 
 void WatchPreviewDecodes(std::function<void(const std::string& path)> watch) {
   preview_decode_watch = std::move(watch);
+}
+
+void WatchPreviewRows(std::function<void(bool abandoned)> watch) {
+  preview_row_watch = std::move(watch);
 }
 
 void TForm1::ListView1Click(QObject*) { ListClicked = true; }
@@ -26,6 +31,8 @@ void TForm1::ListView2Click(QObject*) { ListClicked = true; }
 // nothing before the first click, and no preview without a selection.
 bool TForm1::PreviewWanted(const TListView& list) {
   if (!ListClicked) return false;
+  // The picture a decode under way is for is no longer the one to show.
+  FPreviewRunner.Stop();
   if (!list.HasSelection()) {
     Image1->hide();
     FPreviewAsked.reset();
@@ -78,10 +85,15 @@ std::string TForm1::TakeAskedPreview() {
 // Two turns of posted events: the window system's input that had arrived by
 // the first is delivered before the second, so a change that input makes
 // supersedes this one, whose turn then does nothing. The repaint of the list
-// that the change asked for comes in between.
+// that the change asked for comes in between. A decode still ending when the
+// turn comes was abandoned by this change, and takes it up as it ends.
 void TForm1::DeferAskedPreview(unsigned change) {
   auto second = [this, change] {
     if (change != FPreviewChanges || !FPreviewAsked || !FPreviewDecoders) return;
+    if (FPreviewRunner.Running()) {
+      FPreviewDue = true;
+      return;
+    }
     RunHandler([this] { ShowPreview(TakeAskedPreview()); });
   };
   QMetaObject::invokeMethod(
@@ -89,35 +101,66 @@ void TForm1::DeferAskedPreview(unsigned change) {
       Qt::QueuedConnection);
 }
 
-// Decodes into the storage of the picture shown before, which Image1 hands
-// back, and the decoders' buffers of the picture before; only what the
-// control will paint is kept (see PreviewStretch), in the device pixels of
-// the screen it is on now.
-Size TForm1::LoadPreview(const std::string& path) {
+// Only what the control will paint is kept (see PreviewStretch), in the
+// device pixels of the screen it is on now.
+StretchSize TForm1::PreviewStretchHere() const {
   const qreal ratio = Image1->devicePixelRatioF();
-  PictureTarget target(*FPreviewSource,
-                       PreviewStretch(Panel1->width(), Panel1->height(), [ratio](int w, int h) {
-                         const QSize device = TImage::DeviceSize({w, h}, ratio);
-                         return Size{device.width(), device.height()};
-                       }));
-  struct EndPicture {
-    LastPictureBlocks& blocks;
-    ~EndPicture() { blocks.EndPicture(); }
-  } end{*FPreviewBlocks};
-  FPreviewDecoders->Open(path, target, *FPreviewBlocks);
-  FPreviewDecoders->Decode(target);
-  return {target.Width(), target.Height()};
+  return PreviewStretch(Panel1->width(), Panel1->height(), [ratio](int w, int h) {
+    const QSize device = TImage::DeviceSize({w, h}, ratio);
+    return Size{device.width(), device.height()};
+  });
 }
 
+// One decode at a time writes the preview's buffers: a picture asked for
+// while one runs abandons it and is decoded once it has ended. A close asked
+// for meanwhile waits for that end too.
 void TForm1::ShowPreview(const std::string& path) {
+  if (FPreviewRunner.Running()) {
+    FPreviewAsked = path;
+    FPreviewDue = true;
+    FPreviewRunner.Stop();
+    return;
+  }
+  std::string next = path;
+  for (;;) {
+    if (ShowOnePreview(next) == TPreviewRunner::TEnd::kGone) return;
+    if (!FPreviewDue || !FPreviewAsked) break;
+    FPreviewDue = false;
+    next = TakeAskedPreview();
+  }
+  FPreviewDue = false;
+  CloseIfAsked();
+}
+
+// Decodes into the storage of the picture shown before, which Image1 hands
+// back, and the decoders' buffers of the picture before. The thread that
+// decodes touches only those and what the decode's own frame holds.
+TPreviewRunner::TEnd TForm1::ShowOnePreview(const std::string& path) {
   Image1->hide();
   if (preview_decode_watch) preview_decode_watch(path);
   FPreviewShown.clear();
+  PictureTarget target(*FPreviewSource, PreviewStretchHere());
+  TPictureDecoders& decoders = *FPreviewDecoders;
+  LastPictureBlocks& blocks = *FPreviewBlocks;
+  auto decode = [&path, &target, &decoders, &blocks,
+                 probe = preview_row_watch](const StopSignal& stop) {
+    StopSignal watched = stop;
+    watched.probe = probe;
+    target.SetStop(watched);
+    struct EndPicture {
+      LastPictureBlocks& blocks;
+      ~EndPicture() { blocks.EndPicture(); }
+    } end{blocks};
+    decoders.Open(path, target, blocks);
+    decoders.Decode(target);
+  };
+  const TPreviewRunner::TEnd end =
+      FPreviewRunner.Run(decode, QThread::currentThread()->loopLevel() > 0);
+  if (end != TPreviewRunner::TEnd::kDone) return end;
   // Placed by the upright picture's size as its file gives it, whatever was
   // kept of it.
-  const Size picture = LoadPreview(path);
   const PreviewPlacement place =
-      PlacePreview(picture.width, picture.height, Panel1->width(), Panel1->height());
+      PlacePreview(target.Width(), target.Height(), Panel1->width(), Panel1->height());
   Image1->SwapPicture(*FPreviewSource, !place.fits);
   Image1->SetAutoSize(place.fits);
   Image1->SetStretch(true);
@@ -125,6 +168,7 @@ void TForm1::ShowPreview(const std::string& path) {
   Image1->setAccessibleName(QString::fromStdString(FileNameOf(path)));
   FPreviewShown = path;
   Image1->show();
+  return end;
 }
 
 // The control went to a screen of another ratio: the picture is decoded

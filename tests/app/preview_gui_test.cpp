@@ -7,7 +7,10 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 
 #include "app/window_fixture.h"
 #include "support/messages.h"
@@ -83,6 +86,24 @@ class PreviewTest : public WindowTest {
     QWidget* viewport = list->viewport();
     QCoreApplication::postEvent(viewport, new QMouseEvent(type, at, viewport->mapToGlobal(at),
                                                           Qt::LeftButton, buttons, {}));
+  }
+
+  // Runs an event loop in which `post` queues input until `done` holds, or
+  // 20 s at most: a decode off the window's thread ends when it ends, not
+  // after a number of turns.
+  void RunLoopUntil(const std::function<void()>& post, const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+      if (done()) loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, &loop, [&] {
+      post();
+      look.start(2);
+    });
+    loop.exec();
+    EXPECT_TRUE(done()) << "gave up waiting";
   }
 
   QSize Shown() const {
@@ -390,6 +411,138 @@ TEST_F(PreviewTest, UploadListSelectionDecodesOnlyThePictureItShows) {
   WatchPreviewDecodes(nullptr);
   EXPECT_EQ(decoded, (std::vector<std::string>{list->Item(3).path, list->Item(2).path}));
   EXPECT_TRUE(box_.shown.empty());
+}
+
+// Holds the preview's first decode at its first row, for `longest` at most,
+// until the window has acted (`act`, queued to the window's thread from
+// there) and opened it: whatever the window does meanwhile meets a decode
+// under way.
+class HeldDecode {
+ public:
+  HeldDecode(std::chrono::milliseconds longest, std::function<void()> act)
+      : longest_(longest), act_(std::move(act)) {
+    WatchPreviewRows([this](bool abandoned) {
+      std::unique_lock lock(mutex_);
+      rows_[decoding_].push_back(abandoned);
+      if (decoding_ != 0 || rows_[0].size() != 1) return;
+      QMetaObject::invokeMethod(qApp, act_, Qt::QueuedConnection);
+      opened_.wait_for(lock, longest_, [this] { return open_; });
+    });
+  }
+  ~HeldDecode() { WatchPreviewRows(nullptr); }
+
+  // As the window begins decode `index` (0 for the first), before its thread.
+  void Begin(size_t index) {
+    std::lock_guard lock(mutex_);
+    decoding_ = index;
+    rows_.resize(index + 1);
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  // For each row the first decode began, whether it had been abandoned by then.
+  std::vector<bool> FirstRows() {
+    std::lock_guard lock(mutex_);
+    return rows_.empty() ? std::vector<bool>{} : rows_[0];
+  }
+
+ private:
+  const std::chrono::milliseconds longest_;
+  const std::function<void()> act_;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  size_t decoding_ = 0;
+  std::vector<std::vector<bool>> rows_{1};
+};
+
+// What may come while a preview decodes off the window's thread, each while
+// the decode of item 2 is held at its first row: the decode is abandoned at
+// its next row and nothing of it is shown, nor any error; the window goes on
+// as it would have without it.
+TEST_F(PreviewTest, WhatComesDuringADecodeAbandonsIt) {
+  enum class Act { NewerSelection, Close, FolderChange, WindowFreed };
+  struct Case {
+    const char* what;
+    Act act;
+    std::vector<int> decoded;  // the items whose files were decoded, in order
+  } cases[] = {
+      {"a newer selection", Act::NewerSelection, {2, 3}},
+      {"a close", Act::Close, {2}},
+      {"a folder change", Act::FolderChange, {2}},
+      {"the window freed", Act::WindowFreed, {2}},
+  };
+  const std::vector<QSize> sizes = {{30, 20}, {40, 50}, {60, 40}, {70, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder("other");
+    test::WriteSolidBmp(Folder("other") + "/z.bmp", 5, 5, {1, 2, 3});
+    ListPictures(sizes);
+    if (HasFatalFailure()) return;
+    TListView* list = form_->ListView1;
+    ClickItem(list, 0);
+    ClickItem(list, 1);
+    ASSERT_EQ(Shown(), sizes[1]);
+    const std::vector<std::string> files = Catalogue();
+    // Freed, the window waits for the held decode, which no one opens.
+    HeldDecode held(c.act == Act::WindowFreed ? std::chrono::milliseconds(1000)
+                                              : std::chrono::milliseconds(20000),
+                    [&, act = c.act] {
+                      switch (act) {
+                        case Act::NewerSelection:
+                          PostKey(list, Qt::Key_Right, true);
+                          break;
+                        case Act::Close:
+                          form_->close();
+                          break;
+                        case Act::FolderChange:
+                          Pick("other");
+                          break;
+                        case Act::WindowFreed:
+                          form_.reset();
+                          return;
+                      }
+                      QMetaObject::invokeMethod(
+                          qApp, [&] { held.Open(); }, Qt::QueuedConnection);
+                    });
+    std::vector<int> decoded;
+    WatchPreviewDecodes([&](const std::string& path) {
+      decoded.push_back(int(std::find(files.begin(), files.end(), path) - files.begin()));
+      held.Begin(decoded.size() - 1);
+    });
+    std::function<bool()> done;
+    switch (c.act) {
+      case Act::NewerSelection:
+        done = [&] { return form_->Image1->isVisible() && Shown() == sizes[3]; };
+        break;
+      case Act::Close:
+        done = [&] { return !form_->isVisible(); };
+        break;
+      case Act::FolderChange:
+        done = [&] { return Captions(list) == QStringList{"z.bmp"}; };
+        break;
+      case Act::WindowFreed:
+        done = [&] { return !form_; };
+        break;
+    }
+    RunLoopUntil([&] { PostKey(list, Qt::Key_Right, false); }, done);
+    WatchPreviewDecodes(nullptr);
+    EXPECT_EQ(decoded, c.decoded);
+    EXPECT_EQ(held.FirstRows(), (std::vector<bool>{false, true})) << "stopped at its next row";
+    EXPECT_TRUE(box_.shown.empty());
+    if (form_) {
+      EXPECT_EQ(!form_->Image1->isHidden(), c.act == Act::NewerSelection);
+      if (c.act != Act::NewerSelection) {
+        EXPECT_EQ(Shown(), sizes[1]) << "the abandoned picture";
+      }
+    }
+    form_.reset();
+    std::filesystem::remove_all(Desktop());
+    std::filesystem::create_directories(Desktop());
+    ListClicked = false;
+  }
 }
 
 }  // namespace
