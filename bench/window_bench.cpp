@@ -163,9 +163,7 @@ class PreviewDecode {
   Cost operator()(const std::string& path) {
     return Measure([&] {
       pp::PictureTarget target(picture_, pp::PreviewStretch(kPanelWidth, kPanelHeight, DeviceSize));
-      decoders_.Open(path, target, blocks_);
-      decoders_.Decode(target);
-      blocks_.EndPicture();
+      pp::DecodeForPreview(decoders_, path, target, blocks_);
     });
   }
 

@@ -147,12 +147,7 @@ TPreviewRunner::TEnd TForm1::ShowOnePreview(const std::string& path) {
     StopSignal watched = stop;
     watched.probe = probe;
     target.SetStop(watched);
-    struct EndPicture {
-      LastPictureBlocks& blocks;
-      ~EndPicture() { blocks.EndPicture(); }
-    } end{blocks};
-    decoders.Open(path, target, blocks);
-    decoders.Decode(target);
+    DecodeForPreview(decoders, path, target, blocks);
   };
   const TPreviewRunner::TEnd end =
       FPreviewRunner.Run(decode, QThread::currentThread()->loopLevel() > 0);

@@ -27,4 +27,14 @@ StretchSize PreviewStretch(int pw, int ph, DeviceSize device) {
   };
 }
 
+void DecodeForPreview(TPictureDecoders& decoders, const std::string& path, PictureTarget& target,
+                      LastPictureBlocks& blocks) {
+  struct EndPicture {
+    LastPictureBlocks& blocks;
+    ~EndPicture() { blocks.EndPicture(); }
+  } end{blocks};
+  decoders.Open(path, target, blocks);
+  decoders.Decode(target);
+}
+
 }  // namespace pp

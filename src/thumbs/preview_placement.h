@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "catalogue/picture_decoders.h"
 #include "platform/graphics/picture_target.h"
+#include "thumbs/last_picture_blocks.h"
 
 namespace pp {
 
@@ -28,5 +31,11 @@ using DeviceSize = std::function<Size(int width, int height)>;
 // device pixels reads, so that painting them is that stretch of the whole
 // picture, pixel for pixel.
 StretchSize PreviewStretch(int pw, int ph, DeviceSize device);
+
+// Decodes the picture at path into target with the preview's decoders, into
+// the buffers the picture before left in blocks; those this picture did not
+// take go back to the system afterwards, whether it failed or not.
+void DecodeForPreview(TPictureDecoders& decoders, const std::string& path, PictureTarget& target,
+                      LastPictureBlocks& blocks);
 
 }  // namespace pp

@@ -69,14 +69,8 @@ class PreviewDecode {
     std::swap(shown_, spare_);
     PictureTarget target(shown_, PreviewStretch(test::kPanelWidth, test::kPanelHeight,
                                                 [r](int w, int h) { return Device(w, h, r); }));
-    const std::string message = test::MessageOf([&] {
-      struct EndPicture {
-        LastPictureBlocks& blocks;
-        ~EndPicture() { blocks.EndPicture(); }
-      } end{blocks_};
-      decoders_.Open(path, target, blocks_);
-      decoders_.Decode(target);
-    });
+    const std::string message =
+        test::MessageOf([&] { DecodeForPreview(decoders_, path, target, blocks_); });
     if (message != test::kNoError) return {message, {}, {}};
     const Size upright{target.Width(), target.Height()};
     const PreviewPlacement placed =
