@@ -86,14 +86,11 @@ std::string TForm1::TakeAskedPreview() {
 // the first is delivered before the second, so a change that input makes
 // supersedes this one, whose turn then does nothing. The repaint of the list
 // that the change asked for comes in between. A decode still ending when the
-// turn comes was abandoned by this change, and takes it up as it ends.
+// turn comes was abandoned by this change, and takes it up as it ends (see
+// ShowPreview).
 void TForm1::DeferAskedPreview(unsigned change) {
   auto second = [this, change] {
     if (change != FPreviewChanges || !FPreviewAsked || !FPreviewDecoders) return;
-    if (FPreviewRunner.Running()) {
-      FPreviewDue = true;
-      return;
-    }
     RunHandler([this] { ShowPreview(TakeAskedPreview()); });
   };
   QMetaObject::invokeMethod(

@@ -1,4 +1,5 @@
 #include <QMetaObject>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -64,9 +65,8 @@ std::optional<std::vector<std::string>> TForm1::DroppedPictures(const QMimeData*
   if (uris == FDragUris) return FDragPictures;
   FDragUris = uris;
   FDragPictures = LocalFiles(*payload);
-  if (FDragPictures)
-    for (const std::string& path : *FDragPictures)
-      if (!IsPictureFile(path)) FDragPictures.reset();
+  if (FDragPictures && !std::all_of(FDragPictures->begin(), FDragPictures->end(), IsPictureFile))
+    FDragPictures.reset();
   return FDragPictures;
 }
 

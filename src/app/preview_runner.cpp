@@ -20,7 +20,6 @@ struct TPreviewRunner::Shared {
   bool dropped = false;
   std::exception_ptr failure;
   QEventLoop* loop = nullptr;  // told once the decode has ended; nullptr once nobody listens
-  bool stopped = false;        // Stop was called
   bool gone = false;           // the runner was destroyed
 };
 
@@ -30,7 +29,6 @@ void TPreviewRunner::Finish() {
   if (!shared_) return;
   std::shared_ptr<Shared> shared = std::move(shared_);
   shared->gone = true;
-  shared->stopped = true;
   shared->raised = true;
   {
     std::lock_guard lock(shared->mutex);
@@ -41,7 +39,6 @@ void TPreviewRunner::Finish() {
 
 void TPreviewRunner::Stop() {
   if (!shared_) return;
-  shared_->stopped = true;
   shared_->raised = true;
 }
 
@@ -89,13 +86,10 @@ TPreviewRunner::TEnd TPreviewRunner::RunOnThread(const Decode& decode) {
   if (shared->gone) return TEnd::kGone;
   // The loop ended early (the application is quitting): the decode stops
   // within a row.
-  if (!ended) {
-    shared->stopped = true;
-    shared->raised = true;
-  }
+  if (!ended) shared->raised = true;
   shared->thread.join();
   shared_.reset();
-  if (shared->stopped || shared->dropped) return TEnd::kAbandoned;
+  if (shared->raised || shared->dropped) return TEnd::kAbandoned;
   if (shared->failure) std::rethrow_exception(shared->failure);
   return TEnd::kDone;
 }

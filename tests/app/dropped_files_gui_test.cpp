@@ -82,6 +82,7 @@ TEST_F(UploadListTest, DragsOfAnythingButPictureFilesAreRefusedWhole) {
       {"a file of no listed kind", FilesPayload({pics + "/notes.txt"})},
       {"a picture and another file", FilesPayload({picture, pics + "/notes.txt"})},
       {"a picture and a folder", FilesPayload({picture, pics})},
+      {"another file, then pictures", FilesPayload({pics + "/notes.txt", picture, picture})},
       {"a file that is gone", FilesPayload({pics + "/gone.bmp"})},
       {"a web address", uris("https://example.org/p1.bmp\r\n")},
       {"another machine's file",

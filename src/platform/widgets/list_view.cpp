@@ -357,7 +357,7 @@ void TListView::mousePressEvent(QMouseEvent* event) {
     pressed_selected_ = PressedSelected::kWithOthers;
   QListView::mousePressEvent(event);
   QPoint pos = event->position().toPoint();
-  QModelIndex index = indexAt(pos);
+  const QModelIndex index = pressed_;
   bool modified = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
   if (event->button() != Qt::LeftButton)
     press_ = Press::kNone;
